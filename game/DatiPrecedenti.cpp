@@ -1,0 +1,82 @@
+#include "DatiPrecedenti.h"
+
+#include "Form1.h"
+
+#include "ElenchiParole.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <charconv>
+
+namespace {
+
+// A progress line is a few bytes; a longer first line is not one.
+constexpr qint64 LunghezzaMassima = 64;
+
+} // namespace
+
+QString DatiPrecedenti::NomeFile(int lista)
+{
+    return QString::number(lista) + QStringLiteral(".txt");
+}
+
+std::optional<int> DatiPrecedenti::Interpreta(const QByteArray &contenuto, int lunghezza)
+{
+    qsizetype fine = 0;
+    while (fine < contenuto.size() && contenuto[fine] != '\r' && contenuto[fine] != '\n')
+        ++fine;
+    const QByteArray numero = contenuto.left(fine);
+    qsizetype cifre = numero.startsWith('-') ? 1 : 0;
+    if (cifre == numero.size())
+        return std::nullopt;
+    for (qsizetype i = cifre; i < numero.size(); ++i) {
+        if (numero[i] < '0' || numero[i] > '9')
+            return std::nullopt;
+    }
+    int valore = 0;
+    const auto [resto, errore] = std::from_chars(numero.constData(), numero.constData() + numero.size(), valore);
+    if (errore != std::errc() || resto != numero.constData() + numero.size())
+        return std::nullopt;
+    if (!Integer::entra(valore) || valore < 0 || valore > lunghezza)
+        return std::nullopt;
+    return valore;
+}
+
+bool DatiPrecedenti::Scrivi(const QString &percorso, int posizione)
+{
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray riga = QByteArray::number(posizione) + "\r\n";
+    if (file.write(riga) != riga.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray riga = file.readLine(LunghezzaMassima);
+    if (!riga.endsWith('\n') && !file.atEnd())
+        return std::nullopt;
+    return Interpreta(riga, lunghezza);
+}
+
+void Form1::ScritturaDatiPrecedenti()
+{
+    const QString percorso = File(DatiPrecedenti::NomeFile(LivelloPrecedente.valore()));
+    if (!DatiPrecedenti::Scrivi(percorso, PosizioneParola.valore()))
+        PosizioneParola = 0;
+}
+
+void Form1::LetturaDatiPrecedenti()
+{
+    const int lunghezza = static_cast<int>(ElenchiParole::Elenco(LivelloCorrente.valore()).size());
+    const QString percorso = File(DatiPrecedenti::NomeFile(LivelloCorrente.valore()));
+    PosizioneParola = DatiPrecedenti::Leggi(percorso, lunghezza).value_or(0);
+}

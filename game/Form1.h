@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Controlli.h"
+#include "Dispatch.h"
+#include "Integer.h"
+#include "Modulo.h"
+#include "Servizi.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+
+// The game's one window: its seven variables, its ten controls and the
+// handlers of their events. Every handler runs through the dispatch.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DimensioneParole = 71;
+
+    explicit Form1(const Servizi &servizi, QWidget *genitore = nullptr);
+
+    // Loads the window: runs Form_Load. Show the window afterwards.
+    void Load();
+
+    // The window's variables.
+    std::array<QString, DimensioneParole> Parole;
+    Integer NumeroParole;
+    Integer PosizioneParola;
+    QString ParolaCorrente;
+    Integer TastiPremuti;
+    Integer LivelloCorrente;
+    Integer LivelloPrecedente;
+
+    // The controls; the window owns them.
+    ArrayControlli<Pulsante, 4> CmdCassetto;
+    ArrayControlli<Pulsante, 2> command1;
+    Pulsante *Command3 = nullptr;
+    CasellaTesto *Text1 = nullptr;
+    Immagine *Image2 = nullptr;
+    Immagine *ImageManoAlzata = nullptr;
+    Immagine *ImageTopo = nullptr;
+    Timer *Timer1 = nullptr;
+    Timer *Timer2 = nullptr;
+
+    const QPixmap &Picture() const { return picture; }
+    void setPicture(const QPixmap &nuova);
+
+    Dispatch &dispatch() { return d; }
+
+    // Event handlers.
+    void Form_Load();
+    void CmdCassetto_Click(Integer Index);
+    void CmdCassetto_MouseMove(Integer Index);
+    void CmdCassetto_MouseDown(Integer Index);
+    void command1_Click(Integer Index);
+    void command1_MouseMove(Integer Index);
+    void command1_MouseDown(Integer Index);
+    void Command3_Click();
+    void Command3_MouseMove();
+    void Command3_MouseDown();
+    void Text1_KeyPress(int KeyAscii);
+    void Text1_Change();
+    void Timer1_Timer();
+    void Timer2_Timer();
+
+    // The progress of the lists, one file each in the program's folder.
+    void ScritturaDatiPrecedenti();
+    void LetturaDatiPrecedenti();
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+
+private:
+    void CreaControlli();
+    void CollegaEventi();
+
+    // The completed word: reward, mouse step, and the end of a game.
+    // True when the change handler must leave at once.
+    bool Completamento();
+
+    void Suona(const QString &nome);
+    QString File(const QString &nome) const;
+    [[noreturn]] void End() { d.termina(); }
+
+    Servizi servizi;
+    Dispatch d;
+    Modulo modulo;
+    QPixmap picture;
+};

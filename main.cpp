@@ -1,0 +1,23 @@
+#include "Form1.h"
+#include "LettoreSdl.h"
+#include "ServiziQt.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    LettoreSdl lettore;
+    UscitaQt uscita;
+    DialoghiQt dialoghi;
+    CasualeStd casuale;
+    CartellaProgramma cartella;
+    Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella});
+
+    form.Load();
+    if (form.dispatch().terminato())
+        return 0;
+    form.show();
+    return app.exec();
+}

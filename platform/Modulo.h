@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class Lettore;
+
+// The module that holds the game's one sound routine.
+class Modulo
+{
+public:
+    explicit Modulo(Lettore &lettore) : lettore(lettore) {}
+
+    // Starts the WAV file and returns at once; a missing file plays nothing.
+    void Suona(const QString &percorso);
+
+private:
+    Lettore &lettore;
+};

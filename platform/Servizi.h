@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The side effects the window reaches through. Production wires the real
+// ones (ServiziQt.h); tests wire recorders.
+
+// Plays a WAV file: starts it, returns at once, cuts off the sound still
+// playing, and never reports a failure.
+class Lettore
+{
+public:
+    virtual ~Lettore() = default;
+    virtual void suona(const QString &percorso) = 0;
+};
+
+// Ends the program. After it returns the dispatch unwinds every handler on
+// the stack and runs no further handler.
+class Uscita
+{
+public:
+    virtual ~Uscita() = default;
+    virtual void termina() = 0;
+};
+
+// The modal boxes: the Yes/No question (6 = Yes, 7 = No) and the
+// message of a run-time error.
+class Dialoghi
+{
+public:
+    static constexpr int Si = 6;
+    static constexpr int No = 7;
+
+    virtual ~Dialoghi() = default;
+    virtual int chiedi(QWidget *genitore, const QString &testo, const QString &titolo) = 0;
+    virtual void segnalaErrore(QWidget *genitore, const QString &testo) = 0;
+};
+
+// The random numbers of the runtime: reseed from the clock, then values in [0, 1).
+class Casuale
+{
+public:
+    virtual ~Casuale() = default;
+    virtual void Randomize() = 0;
+    virtual float Rnd() = 0;
+};
+
+// The program's folder, without a trailing separator.
+class Cartella
+{
+public:
+    virtual ~Cartella() = default;
+    virtual QString percorso() const = 0;
+};
+
+struct Servizi
+{
+    Lettore &lettore;
+    Uscita &uscita;
+    Dialoghi &dialoghi;
+    Casuale &casuale;
+    Cartella &cartella;
+};
