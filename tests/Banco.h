@@ -1,0 +1,128 @@
+#pragma once
+
+// Recorders for the window's side effects, and a window wired to them.
+
+#include "Form1.h"
+#include "Servizi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// Records every sound asked for, by file name (the folder stripped).
+class LettoreRegistratore : public Lettore
+{
+public:
+    void suona(const QString &percorso) override
+    {
+        percorsi << percorso;
+        const QFileInfo info(percorso);
+        richieste << (info.dir().path() == cartella ? info.fileName() : percorso);
+    }
+
+    QString cartella;
+    QStringList percorsi;
+    QStringList richieste;
+};
+
+class UscitaRegistratore : public Uscita
+{
+public:
+    void termina() override { ++chiamate; }
+    int chiamate = 0;
+};
+
+// Answers the questions from a script; each question may run a callback
+// first, while the "box" is open.
+class DialoghiRegistratore : public Dialoghi
+{
+public:
+    int chiedi(QWidget *, const QString &testo, const QString &titolo) override
+    {
+        domande << titolo + QLatin1Char('|') + testo;
+        if (mentreAperta)
+            mentreAperta();
+        if (risposte.empty())
+            return Si;
+        const int risposta = risposte.front();
+        risposte.pop_front();
+        return risposta;
+    }
+    void segnalaErrore(QWidget *, const QString &testo) override { errori << testo; }
+
+    std::deque<int> risposte;
+    std::function<void()> mentreAperta;
+    QStringList domande;
+    QStringList errori;
+};
+
+// Returns the values it is given, in turn, then 0.
+class CasualeFisso : public Casuale
+{
+public:
+    void Randomize() override { ++semi; }
+    float Rnd() override
+    {
+        if (valori.empty())
+            return 0.0f;
+        const float v = valori.front();
+        valori.pop_front();
+        return v;
+    }
+    std::deque<float> valori;
+    int semi = 0;
+};
+
+class CartellaFissa : public Cartella
+{
+public:
+    explicit CartellaFissa(QString percorso) : cartella(std::move(percorso)) {}
+    QString percorso() const override { return cartella; }
+    QString cartella;
+};
+
+// A window in a temporary program folder, wired to recorders.
+struct Banco
+{
+    QTemporaryDir dir;
+    LettoreRegistratore lettore;
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    CasualeFisso casuale;
+    CartellaFissa cartella{dir.path()};
+    std::unique_ptr<Form1> form;
+
+    Banco()
+    {
+        lettore.cartella = dir.path();
+        form = std::make_unique<Form1>(Servizi{lettore, uscita, dialoghi, casuale, cartella});
+    }
+
+    // Loads and shows the window, as the program does.
+    Form1 &avvia()
+    {
+        form->Load();
+        form->show();
+        return *form;
+    }
+
+    QString percorso(const QString &nome) const { return dir.filePath(nome); }
+
+    void scrivi(const QString &nome, const QByteArray &contenuto) const
+    {
+        QFile file(percorso(nome));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(contenuto);
+    }
+
+    QByteArray leggi(const QString &nome) const
+    {
+        QFile file(percorso(nome));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};

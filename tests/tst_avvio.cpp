@@ -1,0 +1,172 @@
+// The window as it starts: its variables, its controls in their design
+// state, and the welcome sound from the program's folder.
+
+#include "Banco.h"
+
+#include <QtTest>
+
+class TestAvvio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void variabiliIniziali();
+    void benvenutoDallaCartella();
+    void benvenutoMancanteNonFermaNulla();
+    void finestraFissa();
+    void pulsantiDiDisegno_data();
+    void pulsantiDiDisegno();
+    void altriControlliDiDisegno();
+    void ordineDiTabulazione();
+    void chiusuraNonScriveNulla();
+};
+
+void TestAvvio::variabiliIniziali()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QCOMPARE(f.NumeroParole, Integer(0));
+    QCOMPARE(f.PosizioneParola, Integer(0));
+    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(f.LivelloCorrente, Integer(0));
+    QCOMPARE(f.LivelloPrecedente, Integer(0));
+    QVERIFY(f.ParolaCorrente.isEmpty());
+    QCOMPARE(f.Parole.size(), std::size_t(71));
+    for (const QString &parola : f.Parole)
+        QVERIFY(parola.isEmpty());
+    QVERIFY(!f.Command3->isVisible());
+}
+
+void TestAvvio::benvenutoDallaCartella()
+{
+    Banco b;
+    b.avvia();
+    QCOMPARE(b.lettore.percorsi, QStringList{b.dir.path() + QStringLiteral("/inizio.wav")});
+}
+
+void TestAvvio::benvenutoMancanteNonFermaNulla()
+{
+    // The temporary folder holds no media at all.
+    Banco b;
+    Form1 &f = b.avvia();
+    QVERIFY(f.isVisible());
+    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(b.dialoghi.errori.isEmpty());
+}
+
+void TestAvvio::finestraFissa()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QCOMPARE(f.size(), QSize(800, 600));
+    QCOMPARE(f.minimumSize(), QSize(800, 600));
+    QCOMPARE(f.maximumSize(), QSize(800, 600));
+    QCOMPARE(f.windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(!f.windowIcon().isNull());
+    QCOMPARE(f.Picture().size(), QSize(796, 596));
+}
+
+void TestAvvio::pulsantiDiDisegno_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometria");
+    QTest::addColumn<int>("backColor");
+    QTest::addColumn<int>("pixelFont");
+    QTest::addColumn<bool>("visibile");
+
+    const int arancio = Colore::Rgb(255, 192, 128);
+    QTest::newRow("CmdCassetto(0)") << "CmdCassetto0" << "LIVELLO 1" << QRect(691, 390, 78, 34) << arancio << 11 << true;
+    QTest::newRow("CmdCassetto(1)") << "CmdCassetto1" << "LIVELLO 2" << QRect(690, 447, 78, 34) << arancio << 11 << true;
+    QTest::newRow("CmdCassetto(2)") << "CmdCassetto2" << "LIVELLO 3" << QRect(691, 503, 78, 34) << arancio << 11 << true;
+    QTest::newRow("CmdCassetto(3)") << "CmdCassetto3" << "AUTORI" << QRect(665, 7, 61, 44) << Colore::Rgb(128, 255, 255) << 11 << true;
+    QTest::newRow("command1(0)") << "command10" << "ESCI" << QRect(730, 7, 61, 44) << Colore::Rgb(255, 128, 128) << 11 << true;
+    QTest::newRow("command1(1)") << "command11" << "RIPETI LA PAROLA" << QRect(530, 7, 131, 44) << Colore::Rgb(128, 255, 128) << 11 << true;
+    QTest::newRow("Command3") << "Command3" << " NUOVA PAROLA" << QRect(202, 144, 84, 54) << Colore::Verde << 13 << false;
+}
+
+void TestAvvio::pulsantiDiDisegno()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometria);
+    QFETCH(int, backColor);
+    QFETCH(int, pixelFont);
+    QFETCH(bool, visibile);
+
+    Banco b;
+    Form1 &f = b.avvia();
+    const QMap<QString, Pulsante *> pulsanti{
+        {QStringLiteral("CmdCassetto0"), &f.CmdCassetto(0)}, {QStringLiteral("CmdCassetto1"), &f.CmdCassetto(1)},
+        {QStringLiteral("CmdCassetto2"), &f.CmdCassetto(2)}, {QStringLiteral("CmdCassetto3"), &f.CmdCassetto(3)},
+        {QStringLiteral("command10"), &f.command1(0)},       {QStringLiteral("command11"), &f.command1(1)},
+        {QStringLiteral("Command3"), f.Command3}};
+    Pulsante *p = pulsanti.value(nome);
+    QVERIFY(p);
+    QCOMPARE(p->text(), caption);
+    QCOMPARE(p->geometry(), geometria);
+    QCOMPARE(p->BackColor(), backColor);
+    QCOMPARE(p->font().pixelSize(), pixelFont);
+    QVERIFY(p->font().bold());
+    QCOMPARE(p->isVisible(), visibile);
+    QVERIFY(p->isEnabled());
+}
+
+void TestAvvio::altriControlliDiDisegno()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+
+    QCOMPARE(f.Text1->geometry(), QRect(24, 397, 416, 68));
+    QVERIFY(f.Text1->text().isEmpty());
+    QVERIFY(!f.Text1->Locked());
+    QCOMPARE(f.Text1->font().pixelSize(), 48);
+    QVERIFY(f.Text1->font().bold());
+    QCOMPARE(f.Text1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(f.Text1->palette().color(QPalette::Base), QColor(224, 224, 224));
+    QCOMPARE(f.Text1->ForeColor(), Colore::TestoFinestra);
+
+    QVERIFY(!f.Image2->isVisible());
+    QCOMPARE(f.Image2->geometry(), QRect(220, 151, 44, 39));
+    QVERIFY(!f.ImageManoAlzata->isVisible());
+    QCOMPARE(f.ImageManoAlzata->geometry(), QRect(623, 238, 176, 142));
+    QVERIFY(f.ImageTopo->isVisible());
+    QCOMPARE(f.ImageTopo->Left(), -40.0f);
+    QCOMPARE(f.ImageTopo->geometry(), QRect(-40, 563, 32, 32));
+
+    QVERIFY(f.Timer1->Enabled());
+    QCOMPARE(f.Timer1->interval(), 200);
+    QVERIFY(!f.Timer2->Enabled());
+    QCOMPARE(f.Timer2->interval(), 200);
+}
+
+void TestAvvio::ordineDiTabulazione()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+
+    // Command3 is hidden and Image2 is hidden at start, so Tab passes over them.
+    const QList<QWidget *> atteso{&f.command1(0), &f.CmdCassetto(0), f.Text1, &f.CmdCassetto(3),
+                                  &f.CmdCassetto(1), &f.CmdCassetto(2), &f.command1(1)};
+    QCOMPARE(QApplication::focusWidget(), atteso.first());
+    for (qsizetype i = 1; i < atteso.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), atteso.at(i));
+    }
+}
+
+void TestAvvio::chiusuraNonScriveNulla()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    f.close();
+    QCoreApplication::processEvents();
+    QCOMPARE(QDir(b.dir.path()).entryList(QStringList{QStringLiteral("*.txt")}), QStringList());
+}
+
+QTEST_MAIN(TestAvvio)
+#include "tst_avvio.moc"

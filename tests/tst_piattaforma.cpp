@@ -1,0 +1,315 @@
+// The rules of the platform the game stands on: nested change events, key
+// presses that come first, control arrays, timers behind a modal box, and
+// the dispatch that keeps every exception away from Qt.
+
+#include "Banco.h"
+#include "Controlli.h"
+#include "Dispatch.h"
+#include "Integer.h"
+#include "Modulo.h"
+#include "ServiziQt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+class TestPiattaforma : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cambioAnnidatoPrimaDelRitorno();
+    void testoUgualeNonConsegnaNulla();
+    void tastiPremuti_data();
+    void tastiPremuti();
+    void tastoPrimaDellEffettoAncheBloccata();
+    void arrayConsegnaIndex();
+    void timerDuranteLaFinestraModale_data();
+    void timerDuranteLaFinestraModale();
+    void eccezioneFermaIlProgramma();
+    void eccezioneAnnidataNonFaRiprendere();
+    void fineAnnidataNonFaRiprendere();
+    void integerA16Bit_data();
+    void integerA16Bit();
+    void immaginiDaFile();
+    void suonaNonPropagaErrori();
+};
+
+namespace {
+
+struct Casella
+{
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    Dispatch dispatch{uscita, dialoghi};
+    CasellaTesto box{dispatch, nullptr};
+};
+
+class LettoreRotto : public Lettore
+{
+public:
+    void suona(const QString &) override { throw std::runtime_error("device gone"); }
+};
+
+} // namespace
+
+void TestPiattaforma::cambioAnnidatoPrimaDelRitorno()
+{
+    Casella c;
+    QStringList diario;
+    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
+        c.dispatch.esegui([&] {
+            diario << QStringLiteral("inizio %1").arg(c.box.text());
+            c.box.setTesto(c.box.text().toUpper());
+            diario << QStringLiteral("fine %1").arg(c.box.text());
+        });
+    });
+
+    c.box.setTesto(QStringLiteral("ca"));
+    diario << QStringLiteral("assegnato");
+
+    // The upper-casing run nests inside the first and ends before it resumes.
+    const QStringList atteso{QStringLiteral("inizio ca"), QStringLiteral("inizio CA"), QStringLiteral("fine CA"),
+                             QStringLiteral("fine CA"), QStringLiteral("assegnato")};
+    QCOMPARE(diario, atteso);
+}
+
+void TestPiattaforma::testoUgualeNonConsegnaNulla()
+{
+    Casella c;
+    c.box.setTesto(QStringLiteral("CANE"));
+    QSignalSpy cambi(&c.box, &QLineEdit::textChanged);
+    c.box.setTesto(QStringLiteral("CANE"));
+    QCOMPARE(cambi.count(), 0);
+    c.box.setTesto(QStringLiteral("CAN"));
+    QCOMPARE(cambi.count(), 1);
+}
+
+void TestPiattaforma::tastiPremuti_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("premuto");
+
+    QTest::newRow("lettera minuscola") << int(Qt::Key_C) << "c" << true;
+    QTest::newRow("lettera maiuscola") << int(Qt::Key_C) << "C" << true;
+    QTest::newRow("cifra") << int(Qt::Key_1) << "1" << true;
+    QTest::newRow("spazio") << int(Qt::Key_Space) << " " << true;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "" << true;
+    QTest::newRow("invio") << int(Qt::Key_Return) << "" << true;
+    QTest::newRow("invio del tastierino") << int(Qt::Key_Enter) << "" << true;
+    QTest::newRow("esc") << int(Qt::Key_Escape) << "" << true;
+    QTest::newRow("freccia sinistra") << int(Qt::Key_Left) << "" << false;
+    QTest::newRow("freccia su") << int(Qt::Key_Up) << "" << false;
+    QTest::newRow("canc") << int(Qt::Key_Delete) << "" << false;
+    QTest::newRow("inizio riga") << int(Qt::Key_Home) << "" << false;
+    QTest::newRow("fine riga") << int(Qt::Key_End) << "" << false;
+    QTest::newRow("F1") << int(Qt::Key_F1) << "" << false;
+}
+
+void TestPiattaforma::tastiPremuti()
+{
+    QFETCH(int, tasto);
+    QFETCH(QString, testo);
+    QFETCH(bool, premuto);
+
+    Casella c;
+    QSignalSpy pressioni(&c.box, &CasellaTesto::KeyPress);
+    QKeyEvent evento(QEvent::KeyPress, tasto, Qt::NoModifier, testo);
+    QApplication::sendEvent(&c.box, &evento);
+    QCOMPARE(pressioni.count(), premuto ? 1 : 0);
+}
+
+void TestPiattaforma::tastoPrimaDellEffettoAncheBloccata()
+{
+    Casella c;
+    c.box.setTesto(QStringLiteral("CA"));
+    QStringList visti;
+    QObject::connect(&c.box, &CasellaTesto::KeyPress, &c.box, [&] { visti << c.box.text(); });
+
+    QTest::keyClick(&c.box, 'N');
+    QCOMPARE(visti, QStringList{QStringLiteral("CA")});
+    QCOMPARE(c.box.text(), QStringLiteral("CAN"));
+
+    c.box.setLocked(true);
+    QSignalSpy cambi(&c.box, &QLineEdit::textChanged);
+    QTest::keyClick(&c.box, 'E');
+    QTest::keyClick(&c.box, Qt::Key_Backspace);
+    QCOMPARE(visti.size(), 3);
+    QCOMPARE(c.box.text(), QStringLiteral("CAN"));
+    QCOMPARE(cambi.count(), 0);
+}
+
+void TestPiattaforma::arrayConsegnaIndex()
+{
+    QWidget finestra;
+    ArrayControlli<Pulsante, 3> gruppo;
+    for (std::size_t i = 0; i < 3; ++i) {
+        gruppo.elemento(i) = new Pulsante(QString::number(i), &finestra);
+        gruppo.elemento(i)->setGeometry(static_cast<int>(i) * 50, 0, 40, 30);
+    }
+    QList<int> indici;
+    gruppo.collega(&QPushButton::clicked, &finestra, [&](Integer index) { indici << index.valore(); });
+    finestra.show();
+
+    QTest::mouseClick(&gruppo(2), Qt::LeftButton);
+    QTest::mouseClick(&gruppo(0), Qt::LeftButton);
+    QCOMPARE(indici, (QList<int>{2, 0}));
+}
+
+void TestPiattaforma::timerDuranteLaFinestraModale_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("pulsante");
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("si") << QMessageBox::Yes << 6;
+    QTest::newRow("no") << QMessageBox::No << 7;
+}
+
+void TestPiattaforma::timerDuranteLaFinestraModale()
+{
+    QFETCH(QMessageBox::StandardButton, pulsante);
+    QFETCH(int, risposta);
+
+    QWidget finestra;
+    finestra.show();
+    Timer timer(50, true, &finestra);
+    int tic = 0;
+    QObject::connect(&timer, &QTimer::timeout, &finestra, [&] { ++tic; });
+
+    QString titolo;
+    QMessageBox::Icon icona = QMessageBox::NoIcon;
+    QTimer::singleShot(400, &finestra, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        titolo = box->windowTitle();
+        icona = box->icon();
+        box->button(pulsante)->click();
+    });
+    DialoghiQt dialoghi;
+    const int ticPrima = tic;
+    QCOMPARE(dialoghi.chiedi(&finestra, QStringLiteral("VUOI GIOCARE ANCORA?"), QStringLiteral("ZIBALDO")), risposta);
+    QCOMPARE(titolo, QStringLiteral("ZIBALDO"));
+    QCOMPARE(icona, QMessageBox::Information);
+    QVERIFY2(tic - ticPrima >= 4, qPrintable(QStringLiteral("only %1 ticks while the box was open").arg(tic - ticPrima)));
+}
+
+void TestPiattaforma::eccezioneFermaIlProgramma()
+{
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    Dispatch dispatch(uscita, dialoghi);
+
+    bool dopo = false;
+    dispatch.esegui([] { Integer(Integer::Massimo) + 1; });
+    dispatch.esegui([&] { dopo = true; });
+
+    QCOMPARE(dialoghi.errori.size(), 1);
+    QVERIFY(dialoghi.errori.first().contains(QStringLiteral("Overflow")));
+    QCOMPARE(uscita.chiamate, 1);
+    QVERIFY(dispatch.terminato());
+    QVERIFY2(!dopo, "a handler ran after the program had ended");
+}
+
+void TestPiattaforma::eccezioneAnnidataNonFaRiprendere()
+{
+    Casella c;
+    bool ripreso = false;
+    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
+        c.dispatch.esegui([&] {
+            if (c.box.text() == QStringLiteral("B"))
+                throw std::out_of_range("Subscript out of range");
+            c.box.setTesto(QStringLiteral("B"));
+            ripreso = true;
+        });
+    });
+
+    c.box.setTesto(QStringLiteral("A"));
+
+    QVERIFY2(!ripreso, "the outer handler resumed after the nested one failed");
+    QCOMPARE(c.dialoghi.errori.size(), 1);
+    QVERIFY(c.dialoghi.errori.first().contains(QStringLiteral("Subscript out of range")));
+    QCOMPARE(c.uscita.chiamate, 1);
+}
+
+void TestPiattaforma::fineAnnidataNonFaRiprendere()
+{
+    Casella c;
+    bool ripreso = false;
+    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
+        c.dispatch.esegui([&] {
+            if (c.box.text() == QStringLiteral("B"))
+                c.dispatch.termina();
+            c.box.setTesto(QStringLiteral("B"));
+            ripreso = true;
+        });
+    });
+
+    c.box.setTesto(QStringLiteral("A"));
+
+    QVERIFY(!ripreso);
+    QCOMPARE(c.uscita.chiamate, 1);
+    QVERIFY(c.dialoghi.errori.isEmpty());
+}
+
+void TestPiattaforma::integerA16Bit_data()
+{
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<bool>("trabocca");
+    QTest::newRow("in range") << 32766 << 1 << false;
+    QTest::newRow("above the top") << 32767 << 1 << true;
+    QTest::newRow("to the bottom") << -32767 << -1 << false;
+    QTest::newRow("below the bottom") << -32768 << -1 << true;
+}
+
+void TestPiattaforma::integerA16Bit()
+{
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(bool, trabocca);
+    bool errore = false;
+    int somma = 0;
+    try {
+        somma = (Integer(a) + Integer(b)).valore();
+    } catch (const ErroreRuntime &) {
+        errore = true;
+    }
+    QCOMPARE(errore, trabocca);
+    if (!trabocca)
+        QCOMPARE(somma, a + b);
+}
+
+void TestPiattaforma::immaginiDaFile()
+{
+    QTemporaryDir dir;
+    QImage quadro(30, 20, QImage::Format_RGB32);
+    quadro.fill(Qt::red);
+    QVERIFY(quadro.save(dir.filePath(QStringLiteral("rosso.jpg")), "JPEG"));
+    QFile rotto(dir.filePath(QStringLiteral("rotto.jpg")));
+    QVERIFY(rotto.open(QIODevice::WriteOnly));
+    rotto.write("\xFF\xD8 not really a picture");
+    rotto.close();
+
+    const auto buona = CaricaImmagine(dir.filePath(QStringLiteral("rosso.jpg")));
+    QVERIFY(buona);
+    QCOMPARE(buona->size(), QSize(30, 20));
+    QVERIFY(!CaricaImmagine(dir.filePath(QStringLiteral("assente.jpg"))));
+    QVERIFY(!CaricaImmagine(dir.filePath(QStringLiteral("rotto.jpg"))));
+}
+
+void TestPiattaforma::suonaNonPropagaErrori()
+{
+    LettoreRotto rotto;
+    Modulo modulo(rotto);
+    bool propagato = false;
+    try {
+        modulo.Suona(QStringLiteral("/nowhere/inizio.wav"));
+    } catch (...) {
+        propagato = true;
+    }
+    QVERIFY(!propagato);
+}
+
+QTEST_MAIN(TestPiattaforma)
+#include "tst_piattaforma.moc"
