@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs what is missing on Debian 12, builds, then plays (./setup.sh play)
+# or runs every test under the release and sanitizer builds (./setup.sh test).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+paccheti=(
+    cmake g++ make pkg-config
+    qt6-base-dev libgl-dev
+    libsdl2-mixer-dev
+    pulseaudio pulseaudio-utils
+    fonts-liberation2 fonts-dejavu-core
+)
+
+mancanti=()
+for p in "${paccheti[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")
+done
+if ((${#mancanti[@]})); then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${mancanti[@]}"
+fi
+
+case "${1:-play}" in
+play)
+    cmake --preset release
+    cmake --build --preset release -j"$(nproc)"
+    exec ./build/release/zibaldo/zibaldo
+    ;;
+test)
+    for preset in release asan; do
+        cmake --preset "$preset"
+        cmake --build --preset "$preset" -j"$(nproc)"
+        ctest --preset "$preset"
+    done
+    ;;
+*)
+    echo "usage: $0 play|test" >&2
+    exit 2
+    ;;
+esac
