@@ -49,7 +49,8 @@ bool DatiPrecedenti::Scrivi(const QString &percorso, int posizione)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray riga = QByteArray::number(posizione) + "\r\n";
-    if (file.write(riga) != riga.size()) {
+    // A failed flush must stop the rename: commit() alone would put an empty file in place.
+    if (file.write(riga) != riga.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

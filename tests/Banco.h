@@ -7,8 +7,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <deque>
 #include <functional>
@@ -21,6 +24,8 @@ public:
     void suona(const QString &percorso) override
     {
         percorsi << percorso;
+        QFile file(percorso);
+        contenuti << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
         const QFileInfo info(percorso);
         richieste << (info.dir().path() == cartella ? info.fileName() : percorso);
     }
@@ -28,6 +33,8 @@ public:
     QString cartella;
     QStringList percorsi;
     QStringList richieste;
+    // What the file held at the moment of each request.
+    QList<QByteArray> contenuti;
 };
 
 class UscitaRegistratore : public Uscita
@@ -95,12 +102,22 @@ struct Banco
     DialoghiRegistratore dialoghi;
     CasualeFisso casuale;
     CartellaFissa cartella{dir.path()};
+    Dialoghi &scelti;
     std::unique_ptr<Form1> form;
 
-    Banco()
+    // dialoghiVeri: the real message box instead of the scripted one.
+    explicit Banco(Dialoghi *dialoghiVeri = nullptr) : scelti(dialoghiVeri ? *dialoghiVeri : dialoghi)
     {
         lettore.cartella = dir.path();
-        form = std::make_unique<Form1>(Servizi{lettore, uscita, dialoghi, casuale, cartella});
+        crea();
+    }
+
+    // A new run of the program on the same folder.
+    Form1 &riavvia()
+    {
+        form.reset();
+        crea();
+        return avvia();
     }
 
     // Loads and shows the window, as the program does.
@@ -108,7 +125,19 @@ struct Banco
     {
         form->Load();
         form->show();
+        form->activateWindow();
+        QTest::qWaitForWindowActive(form.get());
         return *form;
+    }
+
+    void crea() { form = std::make_unique<Form1>(Servizi{lettore, uscita, scelti, casuale, cartella}); }
+
+    // A JPEG of one colour, as a word's picture or a background.
+    void figura(const QString &nome, QSize dimensione, QColor colore = Qt::red) const
+    {
+        QImage immagine(dimensione, QImage::Format_RGB32);
+        immagine.fill(colore);
+        immagine.save(percorso(nome), "JPEG");
     }
 
     QString percorso(const QString &nome) const { return dir.filePath(nome); }

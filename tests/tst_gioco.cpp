@@ -1,0 +1,723 @@
+// Play as a child meets it: choosing a drawer, presenting words, typing them
+// letter by letter, the reward and the chase, and the progress files.
+
+#include "Banco.h"
+#include "DatiPrecedenti.h"
+#include "ElenchiParole.h"
+#include "ServiziQt.h"
+
+#include <QClipboard>
+#include <QMessageBox>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString Click = QStringLiteral("pulsante.wav");
+const QString Male = QStringLiteral("male.wav");
+const QString Lode = QStringLiteral("0.wav");
+
+// Types keys into the box as a child does: "\b" Backspace, "\r" Enter, "\x1b" Escape.
+void digita(Form1 &f, const QString &tasti)
+{
+    for (const QChar c : tasti) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(f.Text1, Qt::Key_Backspace);
+        else if (c == QLatin1Char('\r'))
+            QTest::keyClick(f.Text1, Qt::Key_Return);
+        else if (c == QLatin1Char('\x1b'))
+            QTest::keyClick(f.Text1, Qt::Key_Escape);
+        else
+            QTest::keyClick(f.Text1, c.toLatin1());
+    }
+}
+
+// Steps the mouse has made from its start at -40.
+int passi(const Form1 &f)
+{
+    return qRound((f.ImageTopo->Left() + 40) / 40);
+}
+
+// Chooses a drawer whose list resumes at the given position, and presents its word.
+Form1 &presenta(Banco &b, int lista, int posizione)
+{
+    b.scrivi(DatiPrecedenti::NomeFile(lista), QByteArray::number(posizione) + "\r\n");
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(lista), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    return f;
+}
+
+// The word at list 0, position 8.
+Form1 &presentaCane(Banco &b)
+{
+    Form1 &f = presenta(b, 0, 8);
+    b.lettore.richieste.clear();
+    return f;
+}
+
+} // namespace
+
+class TestGioco : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void digitareCane_data();
+    void digitareCane();
+    void letteraSbagliataFermaIlLampeggio();
+    void cassettoNonToccaParolaEConteggio();
+    void cassettiAbilitati();
+    void cambioCassettoSvuotaParole();
+    void cassettoDuranteIlLampeggio();
+
+    void centratura_data();
+    void centratura();
+    void giroAllaFineDellElenco();
+    void ripetiLaParola();
+    void esci();
+
+    void partitaIntera_data();
+    void partitaIntera();
+    void finestraVeraEIlTimerCheBatte();
+    void lodeCopreLeDieciCifre();
+
+    void progressi_data();
+    void progressi();
+    void cinqueParoleDelLivello2();
+    void elencoFinitoRiparteDaCapo();
+    void primoCassettoNonSalva();
+    void salvataggioFallitoNonDistrugge();
+    void fileComeCartella();
+
+    void figuraMancante();
+    void sfondiMancanti();
+    void nessunaParolaAncora();
+    void incollaSubitoDopoLaParola();
+    void conteggioSiFermaA32767();
+
+    void nomiDeiFile();
+    void suonoLettoACiascunUso();
+};
+
+void TestGioco::digitareCane_data()
+{
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("conteggio");
+    QTest::addColumn<QStringList>("suoni");
+    QTest::addColumn<int>("passiTopo");
+
+    const QString c = Click, m = Male, l = Lode;
+    QTest::newRow("(a) right letter, lower case") << "c" << "C" << 1 << QStringList{c} << 0;
+    QTest::newRow("(b) right letter, upper case") << "C" << "C" << 1 << QStringList{c} << 0;
+    QTest::newRow("(c) wrong letter, lower case") << "Cx" << "C" << 1 << QStringList{c, c, m} << 0;
+    QTest::newRow("(c) wrong letter, upper case") << "CX" << "C" << 1 << QStringList{c, c, m} << 0;
+    QTest::newRow("(d) last letter lower case: two rewards") << "CANe" << "CANE" << 4 << QStringList{c, c, c, c, l, l} << 2;
+    QTest::newRow("(d) last letter upper case: one reward") << "CANE" << "CANE" << 4 << QStringList{c, c, c, c, l} << 1;
+    QTest::newRow("(e) backspace on CA is refused") << "CA\b" << "CA" << 2 << QStringList{c, c, c, m} << 0;
+    QTest::newRow("(e) backspace on CAN is refused") << "CAN\b" << "CAN" << 3 << QStringList{c, c, c, c, m} << 0;
+    QTest::newRow("(e) backspace on C empties the box") << "C\b" << "" << 2 << QStringList{c, c} << 0;
+    QTest::newRow("(e) after emptying, a right key brings CA") << "C\bA" << "CA" << 2 << QStringList{c, c, c, m} << 0;
+    QTest::newRow("(e) after emptying, a wrong key brings CA") << "C\bz" << "CA" << 2 << QStringList{c, c, c, m} << 0;
+    QTest::newRow("(e) backspace in the empty box counts") << "\b" << "" << 1 << QStringList{c} << 0;
+    QTest::newRow("(e) after it, the next key brings C") << "\bC" << "C" << 1 << QStringList{c, c, m} << 0;
+    QTest::newRow("(f) backspace on the locked word") << "CANE\b" << "CANE" << 5 << QStringList{c, c, c, c, l, c} << 1;
+    QTest::newRow("(f) keys on the locked word") << "CANEXY" << "CANE" << 6 << QStringList{c, c, c, c, l, c, c} << 1;
+    QTest::newRow("enter, then a wrong X completes twice") << "CAN\rX" << "CANE" << 4 << QStringList{c, c, c, c, c, m, l, l} << 2;
+    QTest::newRow("enter, then a wrong x completes three times") << "CAN\rx" << "CANE" << 4 << QStringList{c, c, c, c, c, m, l, l, l} << 3;
+    QTest::newRow("enter, then a right E completes once") << "CAN\rE" << "CANE" << 5 << QStringList{c, c, c, c, c, l} << 1;
+    QTest::newRow("enter, then a right e completes twice") << "CAN\re" << "CANE" << 5 << QStringList{c, c, c, c, c, l, l} << 2;
+    QTest::newRow("escape, then a wrong X completes twice") << "CAN\x1bX" << "CANE" << 4 << QStringList{c, c, c, c, c, m, l, l} << 2;
+    QTest::newRow("enter in the empty box") << "\r" << "" << 1 << QStringList{c} << 0;
+}
+
+void TestGioco::digitareCane()
+{
+    QFETCH(QString, tasti);
+    QFETCH(QString, testo);
+    QFETCH(int, conteggio);
+    QFETCH(QStringList, suoni);
+    QFETCH(int, passiTopo);
+
+    Banco b;
+    Form1 &f = presentaCane(b);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("CANE"));
+
+    digita(f, tasti);
+
+    QCOMPARE(f.Text1->text(), testo);
+    QCOMPARE(f.TastiPremuti, Integer(conteggio));
+    QCOMPARE(b.lettore.richieste, suoni);
+    QCOMPARE(passi(f), passiTopo);
+    QCOMPARE(f.Text1->cursorPosition(), static_cast<int>(testo.length()));
+    const bool completata = passiTopo > 0;
+    QCOMPARE(f.Text1->Locked(), completata);
+    QCOMPARE(f.Timer2->Enabled(), completata);
+    QCOMPARE(f.Command3->isVisible(), completata);
+    QCOMPARE(f.command1(1).isEnabled(), !completata);
+    QCOMPARE(f.ImageManoAlzata->isVisible(), completata);
+    QVERIFY(!f.dispatch().terminato());
+}
+
+void TestGioco::letteraSbagliataFermaIlLampeggio()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    f.Timer2->setEnabled(true);
+    f.Text1->setForeColor(Colore::Verde);
+    digita(f, QStringLiteral("Q"));
+    QVERIFY(!f.Timer2->Enabled());
+    QCOMPARE(f.Text1->ForeColor(), Colore::Verde);
+}
+
+void TestGioco::cassettoNonToccaParolaEConteggio()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    digita(f, QStringLiteral("CA"));
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("CANE"));
+    QCOMPARE(f.TastiPremuti, Integer(2));
+    QVERIFY(f.Text1->text().isEmpty());
+    QCOMPARE(f.Text1->ForeColor(), Colore::Nero);
+    QVERIFY(f.Command3->isVisible());
+    QVERIFY(!f.command1(1).isEnabled());
+    QVERIFY(!f.Image2->isVisible());
+    QVERIFY(!f.Image2->haPicture());
+}
+
+void TestGioco::cassettiAbilitati()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
+    QCOMPARE(f.LivelloCorrente, Integer(2));
+    QVERIFY(f.CmdCassetto(0).isEnabled() && f.CmdCassetto(1).isEnabled() && f.CmdCassetto(3).isEnabled());
+    QVERIFY(!f.CmdCassetto(2).isEnabled());
+
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QCOMPARE(f.LivelloPrecedente, Integer(2));
+    QCOMPARE(f.LivelloCorrente, Integer(3));
+    QVERIFY(f.CmdCassetto(2).isEnabled());
+    QVERIFY(!f.CmdCassetto(3).isEnabled());
+
+    // A disabled drawer ignores the click.
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QCOMPARE(f.LivelloPrecedente, Integer(2));
+}
+
+void TestGioco::cambioCassettoSvuotaParole()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QCOMPARE(f.NumeroParole, Integer(62));
+    QCOMPARE(f.Parole[61], QStringLiteral("ZUFOLO"));
+    for (std::size_t i = 62; i < f.Parole.size(); ++i)
+        QVERIFY(f.Parole[i].isEmpty());
+
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QCOMPARE(f.NumeroParole, Integer(20));
+    const auto &autori = ElenchiParole::Elenco(3);
+    for (std::size_t i = 0; i < autori.size(); ++i)
+        QCOMPARE(f.Parole[i], QString::fromLatin1(autori[i].data(), static_cast<qsizetype>(autori[i].size())));
+    for (std::size_t i = 20; i < f.Parole.size(); ++i)
+        QVERIFY2(f.Parole[i].isEmpty(), qPrintable(f.Parole[i]));
+}
+
+void TestGioco::cassettoDuranteIlLampeggio()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    digita(f, QStringLiteral("CANE"));
+    QVERIFY(f.Timer2->Enabled());
+    f.Text1->setForeColor(Colore::Verde);
+
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QVERIFY(!f.Timer2->Enabled());
+    QVERIFY(f.Text1->text().isEmpty());
+    QCOMPARE(f.Text1->ForeColor(), Colore::Nero);
+    // The lock of a completed word stays until the next word.
+    QVERIFY(f.Text1->Locked());
+    QCOMPARE(passi(f), 1);
+}
+
+void TestGioco::centratura_data()
+{
+    QTest::addColumn<QSize>("dimensione");
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("top");
+    QTest::newRow("the board's size") << QSize(435, 302) << 29.0f << 18.0f;
+    QTest::newRow("small, half pixel") << QSize(100, 80) << 196.5f << 129.0f;
+    QTest::newRow("larger than the board") << QSize(500, 400) << -3.5f << -31.0f;
+}
+
+void TestGioco::centratura()
+{
+    QFETCH(QSize, dimensione);
+    QFETCH(float, left);
+    QFETCH(float, top);
+
+    Banco b;
+    b.figura(QStringLiteral("CANE.jpg"), dimensione);
+    Form1 &f = presentaCane(b);
+
+    QVERIFY(f.Image2->isVisible());
+    QCOMPARE(f.Image2->size(), dimensione);
+    QCOMPARE(f.Image2->Left(), left);
+    QCOMPARE(f.Image2->Top(), top);
+}
+
+void TestGioco::giroAllaFineDellElenco()
+{
+    Banco b;
+    Form1 &f = presenta(b, 3, 19);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("TOMMASO"));
+    QCOMPARE(f.PosizioneParola, Integer(20));
+
+    digita(f, QStringLiteral("TOMMASO"));
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ALICE 1"));
+    QCOMPARE(f.PosizioneParola, Integer(1));
+}
+
+void TestGioco::ripetiLaParola()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    digita(f, QStringLiteral("CA"));
+    b.lettore.richieste.clear();
+
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+
+    // The same word twice is asked for twice; what was typed stays.
+    QCOMPARE(b.lettore.richieste, (QStringList{QStringLiteral("CANE.wav"), QStringLiteral("CANE.wav")}));
+    QCOMPARE(f.Text1->text(), QStringLiteral("CA"));
+    QCOMPARE(f.TastiPremuti, Integer(2));
+    QCOMPARE(f.PosizioneParola, Integer(9));
+    QVERIFY(f.Text1->hasFocus());
+}
+
+void TestGioco::esci()
+{
+    Banco b;
+    Form1 &f = presenta(b, 1, 0);
+    for (int i = 0; i < 9; ++i) {
+        digita(f, f.ParolaCorrente);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+    }
+    QCOMPARE(f.PosizioneParola, Integer(10));
+    b.lettore.richieste.clear();
+
+    QTest::mouseClick(&f.command1(0), Qt::LeftButton);
+
+    QCOMPARE(b.lettore.richieste, QStringList{Click});
+    QCOMPARE(b.uscita.chiamate, 1);
+    QVERIFY(f.dispatch().terminato());
+    // Nothing is saved at the end: the list resumes where it was last left.
+    QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("0\r\n"));
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QCOMPARE(f.LivelloCorrente, Integer(1));
+}
+
+void TestGioco::partitaIntera_data()
+{
+    QTest::addColumn<bool>("minuscole");
+    QTest::addColumn<int>("risposta");
+    QTest::addColumn<int>("parole");
+    QTest::newRow("capitals, play again") << false << int(Dialoghi::Si) << 14;
+    QTest::newRow("capitals, stop") << false << int(Dialoghi::No) << 14;
+    QTest::newRow("lower case, play again") << true << int(Dialoghi::Si) << 7;
+    QTest::newRow("lower case, stop") << true << int(Dialoghi::No) << 7;
+}
+
+void TestGioco::partitaIntera()
+{
+    QFETCH(bool, minuscole);
+    QFETCH(int, risposta);
+    QFETCH(int, parole);
+
+    Banco b;
+    b.figura(QStringLiteral("fine.jpg"), QSize(796, 596), Qt::black);
+    b.figura(QStringLiteral("inizio.jpg"), QSize(796, 596), Qt::blue);
+    b.dialoghi.risposte = {risposta};
+    Form1 &f = presenta(b, 0, 0);
+
+    for (int n = 1; n <= parole; ++n) {
+        QCOMPARE(f.PosizioneParola, Integer(n));
+        QCOMPARE(b.dialoghi.domande.size(), 0);
+        const QString parola = f.ParolaCorrente;
+        digita(f, minuscole ? parola.toLower() : parola);
+        if (n == parole)
+            break;
+        QCOMPARE(f.ImageTopo->Left(), -40.0f + 40.0f * (minuscole ? 2 * n : n));
+        QVERIFY(f.Command3->isVisible());
+        QVERIFY(f.Text1->Locked());
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+    }
+
+    QCOMPARE(b.dialoghi.domande,
+             QStringList{QStringLiteral("ZIBALDO|LA MAESTRA E' SCAPPATA, IL GIOCO E' FINITO.\r\n\r\nVUOI GIOCARE ANCORA?")});
+    QVERIFY(b.lettore.richieste.contains(QStringLiteral("scream.wav")));
+    QVERIFY(!f.ImageManoAlzata->isVisible());
+    if (risposta == Dialoghi::Si) {
+        // The next word is presented at once, from a fresh chase.
+        QCOMPARE(f.ImageTopo->Left(), -40.0f);
+        QCOMPARE(f.PosizioneParola, Integer(parole + 1));
+        QCOMPARE(f.ParolaCorrente, f.Parole[static_cast<std::size_t>(parole)]);
+        QVERIFY(f.Text1->text().isEmpty());
+        QVERIFY(!f.Text1->Locked());
+        QVERIFY(qBlue(f.Picture().toImage().pixel(400, 300)) > 200);
+        QCOMPARE(b.uscita.chiamate, 0);
+    } else {
+        QCOMPARE(b.uscita.chiamate, 1);
+        QVERIFY(f.dispatch().terminato());
+        QVERIFY(qGray(f.Picture().toImage().pixel(400, 300)) < 20);
+        // The outer run of a lower-case letter never resumed: no second step.
+        QCOMPARE(f.ImageTopo->Left(), 520.0f);
+    }
+    QCOMPARE(b.lettore.richieste.filter(QStringLiteral("scream.wav")).size(), 1);
+}
+
+void TestGioco::finestraVeraEIlTimerCheBatte()
+{
+    DialoghiQt dialoghiVeri;
+    Banco b(&dialoghiVeri);
+    Form1 &f = presenta(b, 0, 0);
+    for (int n = 1; n < 7; ++n) {
+        digita(f, f.ParolaCorrente.toLower());
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+    }
+
+    // While the box is open, sample what the timers do to the button and the word.
+    QSet<int> larghezze;
+    QSet<int> colori;
+    QTimer campione;
+    connect(&campione, &QTimer::timeout, this, [&] {
+        larghezze << f.Command3->width();
+        colori << f.Text1->ForeColor();
+    });
+    QString testoDellaFinestra;
+    QTimer::singleShot(1000, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        testoDellaFinestra = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    campione.start(50);
+    // The 7th word in lower case: the first run shows NUOVA PAROLA and starts
+    // the blinking, the second ends the game with the word blinking behind the box.
+    digita(f, f.ParolaCorrente.toLower());
+    campione.stop();
+
+    QVERIFY(testoDellaFinestra.startsWith(QStringLiteral("LA MAESTRA E' SCAPPATA")));
+    QCOMPARE(larghezze, (QSet<int>{84, 92}));
+    QCOMPARE(colori, (QSet<int>{Colore::Nero, Colore::Verde}));
+    QCOMPARE(f.ImageTopo->Left(), -40.0f);
+    QCOMPARE(f.PosizioneParola, Integer(8));
+}
+
+void TestGioco::lodeCopreLeDieciCifre()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    b.casuale.valori = {0.0f, 0.099999f, 0.1f, 0.55f, 0.999f, std::nextafter(1.0f, 0.0f)};
+    digita(f, QStringLiteral("CAN"));
+    // Corrections after Enter complete the word several times in one key stroke.
+    digita(f, QStringLiteral("\r\r\r\rx"));
+    QCOMPARE(b.lettore.richieste.filter(QRegularExpression(QStringLiteral("^\\d\\.wav$"))),
+             (QStringList{QStringLiteral("0.wav"), QStringLiteral("0.wav"), QStringLiteral("1.wav")}));
+    QCOMPARE(b.casuale.semi, 3);
+
+    Banco c;
+    Form1 &g = presentaCane(c);
+    c.casuale.valori = {0.55f, std::nextafter(1.0f, 0.0f)};
+    digita(g, QStringLiteral("CANe"));
+    QCOMPARE(c.lettore.richieste.mid(4), (QStringList{QStringLiteral("5.wav"), QStringLiteral("9.wav")}));
+}
+
+void TestGioco::progressi_data()
+{
+    QTest::addColumn<QByteArray>("contenuto");
+    QTest::addColumn<int>("posizione");
+
+    QTest::newRow("as saved") << QByteArray("7\r\n") << 7;
+    QTest::newRow("no line end") << QByteArray("7") << 7;
+    QTest::newRow("further lines") << QByteArray("7\r\n12\r\nx") << 7;
+    QTest::newRow("line feed only") << QByteArray("7\n") << 7;
+    QTest::newRow("the list's length") << QByteArray("62\r\n") << 62;
+    QTest::newRow("zero") << QByteArray("0\r\n") << 0;
+    QTest::newRow("empty file") << QByteArray() << 0;
+    QTest::newRow("outside 16 bits") << QByteArray("40000\r\n") << 0;
+    QTest::newRow("past the list") << QByteArray("63\r\n") << 0;
+    QTest::newRow("negative") << QByteArray("-1\r\n") << 0;
+    QTest::newRow("below 16 bits") << QByteArray("-40000\r\n") << 0;
+    QTest::newRow("minus alone") << QByteArray("-\r\n") << 0;
+    QTest::newRow("leading blank") << QByteArray(" 7\r\n") << 0;
+    QTest::newRow("plus sign") << QByteArray("+7\r\n") << 0;
+    QTest::newRow("fraction") << QByteArray("7.5\r\n") << 0;
+    QTest::newRow("exponent") << QByteArray("7e1\r\n") << 0;
+    QTest::newRow("letters") << QByteArray("sette\r\n") << 0;
+    QTest::newRow("trailing letters") << QByteArray("7x\r\n") << 0;
+    QTest::newRow("huge number") << QByteArray(200, '9') << 0;
+    QTest::newRow("binary") << QByteArray("\x00\xff\x07", 3) << 0;
+}
+
+void TestGioco::progressi()
+{
+    QFETCH(QByteArray, contenuto);
+    QFETCH(int, posizione);
+
+    Banco b;
+    b.scrivi(QStringLiteral("0.txt"), contenuto);
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QCOMPARE(f.PosizioneParola, Integer(posizione));
+
+    // The next word is always one of the list's, and a later save writes a proper line.
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    const std::size_t attesa = posizione == 62 ? 0 : static_cast<std::size_t>(posizione);
+    QCOMPARE(f.ParolaCorrente, f.Parole[attesa]);
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray::number(static_cast<int>(attesa) + 1) + "\r\n");
+}
+
+void TestGioco::cinqueParoleDelLivello2()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        digita(f, f.ParolaCorrente);
+    }
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("5\r\n"));
+
+    // In the same run.
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ERBA"));
+
+    // And in a later run.
+    Form1 &g = b.riavvia();
+    QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(g.Command3, Qt::LeftButton);
+    QCOMPARE(g.ParolaCorrente, QStringLiteral("ERBA"));
+}
+
+void TestGioco::elencoFinitoRiparteDaCapo()
+{
+    Banco b;
+    Form1 &f = presenta(b, 3, 19);
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QCOMPARE(b.leggi(QStringLiteral("3.txt")), QByteArray("20\r\n"));
+
+    // Leaving a list without presenting a word keeps its position.
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray("0\r\n"));
+    QCOMPARE(f.PosizioneParola, Integer(20));
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ALICE 1"));
+}
+
+void TestGioco::primoCassettoNonSalva()
+{
+    Banco b;
+    b.scrivi(QStringLiteral("0.txt"), "5\r\n");
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QCOMPARE(f.PosizioneParola, Integer(5));
+    QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray("5\r\n"));
+
+    Banco c;
+    Form1 &g = c.avvia();
+    QTest::mouseClick(&g.CmdCassetto(2), Qt::LeftButton);
+    QVERIFY(!QFile::exists(c.percorso(QStringLiteral("0.txt"))));
+}
+
+void TestGioco::salvataggioFallitoNonDistrugge()
+{
+    Banco b;
+    Form1 &f = presenta(b, 1, 3);
+    b.scrivi(QStringLiteral("1.txt"), "3\r\n");
+
+    // Every write fails as on a full disk, for root too.
+    const auto vecchioSegnale = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit vecchio = limite;
+    limite.rlim_cur = 0;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &vecchio);
+    std::signal(SIGXFSZ, vecchioSegnale);
+
+    QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("3\r\n"));
+    QCOMPARE(f.LivelloCorrente, Integer(2));
+    QVERIFY(!f.dispatch().terminato());
+    QCOMPARE(QDir(b.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.txt")});
+}
+
+void TestGioco::fileComeCartella()
+{
+    Banco b;
+    QVERIFY(QDir(b.dir.path()).mkdir(QStringLiteral("2.txt")));
+    Form1 &f = presenta(b, 1, 4);
+    QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
+    QCOMPARE(f.PosizioneParola, Integer(0));
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QCOMPARE(f.PosizioneParola, Integer(5));
+    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(b.dialoghi.errori.isEmpty());
+}
+
+void TestGioco::figuraMancante()
+{
+    Banco b;
+    b.figura(QStringLiteral("ABETE.jpg"), QSize(300, 220));
+    Form1 &f = presenta(b, 0, 0);
+    QVERIFY(f.Image2->isVisible());
+    digita(f, QStringLiteral("ABETE"));
+    b.lettore.richieste.clear();
+    QFile rotto(b.percorso(QStringLiteral("ABITO.jpg")));
+    QVERIFY(rotto.open(QIODevice::WriteOnly));
+    rotto.write("not a picture");
+    rotto.close();
+
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+
+    QCOMPARE(b.lettore.richieste, QStringList{QStringLiteral("ABITO.wav")});
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ABITO"));
+    QCOMPARE(f.PosizioneParola, Integer(2));
+    QVERIFY(!f.Image2->isVisible());
+    QVERIFY(!f.Image2->haPicture());
+    QVERIFY(!f.Text1->Locked());
+    QVERIFY(f.Text1->hasFocus());
+    QVERIFY(f.command1(1).isEnabled());
+    digita(f, QStringLiteral("ABITO"));
+    QCOMPARE(passi(f), 2);
+    QVERIFY(!f.dispatch().terminato());
+}
+
+void TestGioco::sfondiMancanti()
+{
+    Banco b;
+    Form1 &f = presenta(b, 0, 0);
+    const QImage prima = f.Picture().toImage();
+    for (int n = 0; n < 13; ++n) {
+        digita(f, f.ParolaCorrente);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+    }
+    digita(f, f.ParolaCorrente);
+    QCOMPARE(b.dialoghi.domande.size(), 1);
+    QCOMPARE(f.Picture().toImage(), prima);
+    QCOMPARE(f.ParolaCorrente, f.Parole[14]);
+    QVERIFY(!f.dispatch().terminato());
+}
+
+void TestGioco::nessunaParolaAncora()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    b.lettore.richieste.clear();
+
+    digita(f, QStringLiteral("c"));
+    QCOMPARE(b.lettore.richieste, (QStringList{Click, Male}));
+    QVERIFY(f.Text1->text().isEmpty());
+    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(passi(f), 0);
+    QVERIFY(!f.Command3->isVisible());
+    QVERIFY(!f.ImageManoAlzata->isVisible());
+
+    b.lettore.richieste.clear();
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+    QVERIFY(b.lettore.richieste.isEmpty());
+    QVERIFY(f.Text1->hasFocus());
+
+    f.dispatch().esegui([&] { f.Command3_Click(); });
+    QVERIFY(f.ParolaCorrente.isEmpty());
+    QCOMPARE(f.PosizioneParola, Integer(0));
+    QVERIFY(b.lettore.richieste.isEmpty());
+    QVERIFY(!f.dispatch().terminato());
+}
+
+void TestGioco::incollaSubitoDopoLaParola()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    QGuiApplication::clipboard()->setText(QStringLiteral("CANE"));
+    QTest::keyClick(f.Text1, Qt::Key_V, Qt::ControlModifier);
+
+    QCOMPARE(b.lettore.richieste, QStringList{Male});
+    QVERIFY(f.Text1->text().isEmpty());
+    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(passi(f), 0);
+    QVERIFY(!f.dispatch().terminato());
+}
+
+void TestGioco::conteggioSiFermaA32767()
+{
+    Banco b;
+    Form1 &f = presentaCane(b);
+    digita(f, QStringLiteral("CANE"));
+    f.TastiPremuti = 32766;
+    digita(f, QStringLiteral("XYZ"));
+    QCOMPARE(f.TastiPremuti, Integer(32767));
+    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(b.dialoghi.errori.isEmpty());
+}
+
+void TestGioco::nomiDeiFile()
+{
+    Banco b;
+    b.figura(QStringLiteral("ABITO.jpg"), QSize(300, 220));
+    b.figura(QStringLiteral("ELENA 2.jpg"), QSize(300, 220));
+
+    Form1 &f = presenta(b, 0, 1);
+    b.scrivi(QStringLiteral("1.txt"), "20\r\n");
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ABITO"));
+    QVERIFY(f.Image2->isVisible());
+    QCOMPARE(b.lettore.percorsi.filter(QStringLiteral("ABITO")),
+             (QStringList{b.percorso(QStringLiteral("ABITO.wav")), b.percorso(QStringLiteral("ABITO.wav"))}));
+
+    b.scrivi(QStringLiteral("3.txt"), "7\r\n");
+    QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.ParolaCorrente, QStringLiteral("ELENA 2"));
+    QCOMPARE(b.lettore.percorsi.last(), b.percorso(QStringLiteral("ELENA 2.wav")));
+    QVERIFY(f.Image2->isVisible());
+    QCOMPARE(f.Image2->size(), QSize(300, 220));
+
+    // The blank and the digit are part of the word to type.
+    digita(f, QStringLiteral("elena"));
+    QCOMPARE(passi(f), 0);
+    digita(f, QStringLiteral(" 2"));
+    QCOMPARE(f.Text1->text(), QStringLiteral("ELENA 2"));
+    QCOMPARE(passi(f), 1);
+}
+
+void TestGioco::suonoLettoACiascunUso()
+{
+    Banco b;
+    b.scrivi(QStringLiteral("CANE.wav"), "prima");
+    Form1 &f = presentaCane(b);
+    b.scrivi(QStringLiteral("CANE.wav"), "dopo");
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+    QFile::remove(b.percorso(QStringLiteral("CANE.wav")));
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+
+    const QList<QByteArray> contenuti = b.lettore.contenuti.mid(b.lettore.contenuti.size() - 3);
+    QCOMPARE(contenuti, (QList<QByteArray>{"prima", "dopo", QByteArray()}));
+    QVERIFY(!f.dispatch().terminato());
+}
+
+QTEST_MAIN(TestGioco)
+#include "tst_gioco.moc"
