@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "Caratteri.h"
+
 #include <QFont>
 
 namespace {
@@ -26,26 +28,12 @@ constexpr DisegnoPulsante DisegnoComandi[] = {
 };
 constexpr DisegnoPulsante DisegnoNuovaParola = {" NUOVA PAROLA", 202, 144, 84, 54, Colore::Verde, 9.75};
 
-// Sizes in points at 96 dots per inch, fixed in pixels so the window looks the same at any DPI.
-int Pixel(double punti)
-{
-    return qRound(punti * 96.0 / 72.0);
-}
-
-QFont Carattere(const QString &famiglia, double punti)
-{
-    QFont font(famiglia);
-    font.setPixelSize(Pixel(punti));
-    font.setBold(true);
-    return font;
-}
-
 Pulsante *CreaPulsante(const DisegnoPulsante &disegno, QWidget *genitore)
 {
     auto *pulsante = new Pulsante(QString::fromLatin1(disegno.caption), genitore);
     pulsante->setGeometry(disegno.left, disegno.top, disegno.width, disegno.height);
     pulsante->setBackColor(disegno.backColor);
-    pulsante->setFont(Carattere(QStringLiteral("Verdana"), disegno.punti));
+    pulsante->setFont(Caratteri::Pulsanti(disegno.punti));
     return pulsante;
 }
 
@@ -79,7 +67,7 @@ void Form1::CreaControlli()
 
     Text1 = new CasellaTesto(d, this);
     Text1->setGeometry(24, 397, 416, 68);
-    Text1->setFont(Carattere(QStringLiteral("Arial"), 36));
+    Text1->setFont(Caratteri::Casella(36));
     Text1->setAlignment(Qt::AlignCenter);
     QPalette tavolozza = Text1->palette();
     tavolozza.setColor(QPalette::Base, QColor(224, 224, 224));

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QFont>
+
+// The window's fonts, built into the program so it looks the same everywhere:
+// Liberation Sans (metric-compatible with Arial) in the text box, DejaVu Sans
+// (the free face nearest to Verdana) on the buttons.
+namespace Caratteri {
+
+QFont Pulsanti(double punti);
+QFont Casella(double punti);
+
+} // namespace Caratteri
