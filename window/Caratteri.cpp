@@ -15,7 +15,7 @@ QString Registra(const QString &risorsa)
 // Registered once per process, on first use.
 const QString &FamigliaPulsanti()
 {
-    static const QString famiglia = Registra(QStringLiteral(":/caratteri/DejaVuSans-Bold.ttf"));
+    static const QString famiglia = Registra(QStringLiteral(":/caratteri/DejaVuSans-Bold-Latin1.ttf"));
     return famiglia;
 }
 

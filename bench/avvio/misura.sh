@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Start-up seen from outside, under a private X server: the time from exec to
+# the window being mapped, and the peak memory, for the game and for a plain
+# Qt window with the same controls. Prints figures; fails nothing.
+# usage: misura.sh GAME MINIMAL [RUNS]
+set -u
+gioco=$1
+minimo=$2
+giri=${3:-10}
+
+command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing: skipped"; exit 77; }
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Pulse and timers of the game make no difference to start-up; no sound server is needed.
+misura() { # program window-title -> "ms KiB"
+    local inizio fine pid
+    inizio=$(date +%s%N)
+    "$1" >/dev/null 2>&1 &
+    pid=$!
+    until xwininfo -name "$2" 2>/dev/null | grep -q IsViewable; do
+        kill -0 "$pid" 2>/dev/null || { echo "failed"; return; }
+    done
+    fine=$(date +%s%N)
+    sleep 0.5
+    local picco
+    picco=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    echo "$(((fine - inizio) / 1000000)) $picco"
+}
+
+mediana() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+for quale in gioco minimo; do
+    if [ "$quale" = gioco ]; then prog=$gioco titolo=Form1; else prog=$minimo titolo=Minimo; fi
+    : >"/tmp/avvio.$quale"
+    for _ in $(seq "$giri"); do misura "$prog" "$titolo" >>"/tmp/avvio.$quale"; done
+    ms=$(cut -d' ' -f1 "/tmp/avvio.$quale" | mediana)
+    kib=$(cut -d' ' -f2 "/tmp/avvio.$quale" | mediana)
+    printf '%-7s window mapped after %4d ms (median of %d), peak memory %6.1f MiB\n' "$quale" "$ms" "$giri" "$(echo "$kib/1024" | bc -l)"
+    eval "${quale}_ms=$ms ${quale}_kib=$kib"
+done
+printf 'ratio: time %.2f, memory %.2f (budget 1.20)\n' "$(echo "$gioco_ms/$minimo_ms" | bc -l)" "$(echo "$gioco_kib/$minimo_kib" | bc -l)"
