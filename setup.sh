@@ -9,7 +9,7 @@ paccheti=(
     qt6-base-dev libgl-dev
     libsdl2-mixer-dev
     pulseaudio pulseaudio-utils
-    fonts-liberation2 fonts-dejavu-core
+    xvfb x11-utils
 )
 
 mancanti=()

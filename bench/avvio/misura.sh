@@ -13,7 +13,8 @@ command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
+tmp=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -39,11 +40,13 @@ mediana() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 for quale in gioco minimo; do
     if [ "$quale" = gioco ]; then prog=$gioco titolo=Form1; else prog=$minimo titolo=Minimo; fi
-    : >"/tmp/avvio.$quale"
-    for _ in $(seq "$giri"); do misura "$prog" "$titolo" >>"/tmp/avvio.$quale"; done
-    ms=$(cut -d' ' -f1 "/tmp/avvio.$quale" | mediana)
-    kib=$(cut -d' ' -f2 "/tmp/avvio.$quale" | mediana)
-    printf '%-7s window mapped after %4d ms (median of %d), peak memory %6.1f MiB\n' "$quale" "$ms" "$giri" "$(echo "$kib/1024" | bc -l)"
+    : >"$tmp/$quale"
+    for _ in $(seq "$giri"); do misura "$prog" "$titolo" >>"$tmp/$quale"; done
+    ms=$(cut -d' ' -f1 "$tmp/$quale" | mediana)
+    kib=$(cut -d' ' -f2 "$tmp/$quale" | mediana)
+    awk -v q="$quale" -v ms="$ms" -v n="$giri" -v kib="$kib" \
+        'BEGIN { printf "%-7s window mapped after %4d ms (median of %d), peak memory %6.1f MiB\n", q, ms, n, kib / 1024 }'
     eval "${quale}_ms=$ms ${quale}_kib=$kib"
 done
-printf 'ratio: time %.2f, memory %.2f (budget 1.20)\n' "$(echo "$gioco_ms/$minimo_ms" | bc -l)" "$(echo "$gioco_kib/$minimo_kib" | bc -l)"
+awk -v gm="$gioco_ms" -v mm="$minimo_ms" -v gk="$gioco_kib" -v mk="$minimo_kib" \
+    'BEGIN { printf "ratio: time %.2f, memory %.2f (budget 1.20)\n", gm / mm, gk / mk }'
