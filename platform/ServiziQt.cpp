@@ -15,7 +15,10 @@ void UscitaQt::termina()
 
 int DialoghiQt::chiedi(QWidget *genitore, const QString &testo, const QString &titolo)
 {
-    QMessageBox box(QMessageBox::Information, titolo, testo, QMessageBox::Yes | QMessageBox::No, genitore);
+    // The game writes its line breaks as CR LF; a label wants plain line feeds.
+    QString righe = testo;
+    righe.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Information, titolo, righe, QMessageBox::Yes | QMessageBox::No, genitore);
     return box.exec() == QMessageBox::Yes ? Si : No;
 }
 

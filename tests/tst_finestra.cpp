@@ -66,6 +66,7 @@ private slots:
     void nienteDoveINascosti_data();
     void nienteDoveINascosti();
     void pulsazione();
+    void nuovaParolaSopraLaFigura();
     void pulsaAncheNascostoDallInizio();
     void larghezzaStranaTornaPiccola();
     void lampeggio();
@@ -139,6 +140,23 @@ void TestFinestra::pulsazione()
     s = schermata(f);
     QCOMPARE(s.pixelColor(205, 139), QColor(0, 255, 0));
     QCOMPARE(s.pixelColor(199, 133), f.Picture().toImage().pixelColor(199, 133));
+}
+
+void TestFinestra::nuovaParolaSopraLaFigura()
+{
+    Banco b;
+    b.figura(QStringLiteral("CANE.jpg"), QSize(435, 302), Qt::red);
+    b.scrivi(QStringLiteral("0.txt"), "8\r\n");
+    Form1 &f = b.avvia();
+    f.Timer1->stop();
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QTest::keyClicks(f.Text1, QStringLiteral("CANE"));
+    tic(f, &Form1::Timer1_Timer);
+
+    const QImage s = schermata(f);
+    QVERIFY(qRed(s.pixel(100, 100)) > 200 && qGreen(s.pixel(100, 100)) < 50);
+    QCOMPARE(s.pixelColor(201, 135), QColor(255, 255, 0));
 }
 
 void TestFinestra::pulsaAncheNascostoDallInizio()
