@@ -9,8 +9,12 @@ lavoro=$(mktemp -d)
 trap 'rm -rf "$lavoro"' EXIT
 
 # One drawing, three variants: the "variante" rule says which groups are hidden.
+# The optional width widens the canvas: the overlay reaches 3 pixels past the 796 of the picture.
 disegna() {
-    sed "s|^.*/\* variante \*/.*\$|    $2 /* variante */|" "$sorgenti/aula.svg" >"$lavoro/$1.svg"
+    larghezza=${3:-796}
+    sed -e "s|^.*/\* variante \*/.*\$|    $2 /* variante */|" \
+        -e "s|width=\"796\" height=\"596\" viewBox=\"0 0 796 596\"|width=\"$larghezza\" height=\"596\" viewBox=\"0 0 $larghezza 596\"|" \
+        "$sorgenti/aula.svg" >"$lavoro/$1.svg"
     rsvg-convert --background-color=white "$lavoro/$1.svg" -o "$lavoro/$1.png"
 }
 
@@ -21,8 +25,11 @@ jpeg() {
     convert "$ingresso" "$@" -strip -sampling-factor 1x1 -quality 90 -interlace none "$uscita"
 }
 
-disegna aula '.braccio-su, .fuga { display: none }'
-disegna mano '.braccio-giu, .fuga { display: none }'
+# Two at a time: each takes about half a minute.
+disegna aula '.braccio-su, .fuga { display: none }' &
+primo=$!
+disegna mano '.braccio-giu, .fuga { display: none }' 800
+wait "$primo"
 disegna fine '.maestra { display: none }'
 
 jpeg "$lavoro/aula.png" "$radice/assets/immagini/aula.jpg"
