@@ -1,90 +1,352 @@
 #include "LettoreSdl.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
+#include <sndfile.h>
+
+#include <chrono>
 
 namespace {
 
-constexpr int Canale = 0;
+using namespace std::chrono_literals;
 
-bool apriAudio()
+// How far ahead the server mixes, so how soon a sound starts; lower only wakes the server more often.
+constexpr pa_usec_t Latenza = 40000;
+// An idle stream closes this long after its sound's end: the device may sleep, and no buffer holds a tail that long.
+constexpr pa_usec_t Congedo = 3000000;
+// A sound asked for while reaching the server plays if the server answers this soon; later it is out of place.
+constexpr auto Freschezza = 1s;
+// No new attempt to reach a missing server more often than this.
+constexpr auto Riprova = 3s;
+// Longest sound kept in memory; longer files play their beginning.
+constexpr sf_count_t DurataMassima = 600;
+// The first write's size; the server's queue holds 4 MiB at most, so the rest goes as the server asks.
+constexpr qsizetype Anticipo = 2 * 1024 * 1024;
+
+qint64 adesso()
 {
-    // Only a sound server: never grab an ALSA device behind its back.
-    for (const char *driver : {"pulseaudio", "pipewire"}) {
-        if (SDL_AudioInit(driver) == 0)
-            return true;
-    }
-    return false;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
 }
+
+struct Suono
+{
+    pa_sample_spec formato{PA_SAMPLE_S16NE, 0, 0};
+    QByteArray campioni; // interleaved 16-bit, native order
+
+    bool vuoto() const { return campioni.isEmpty(); }
+};
+
+// A file that cannot be read or decoded gives an empty sound.
+Suono leggi(const QString &percorso)
+{
+    SF_INFO informazioni{};
+    SNDFILE *file = sf_open(QFile::encodeName(percorso).constData(), SFM_READ, &informazioni);
+    if (!file)
+        return {};
+    Suono suono;
+    if (informazioni.channels > 0 && unsigned(informazioni.channels) <= PA_CHANNELS_MAX
+        && informazioni.samplerate > 0 && unsigned(informazioni.samplerate) <= PA_RATE_MAX
+        && informazioni.frames > 0) {
+        const sf_count_t fotogrammi = std::min(informazioni.frames, DurataMassima * informazioni.samplerate);
+        suono.formato.rate = uint32_t(informazioni.samplerate);
+        suono.formato.channels = uint8_t(informazioni.channels);
+        suono.campioni.resize(qsizetype(fotogrammi * informazioni.channels * 2));
+        const sf_count_t letti =
+                sf_readf_short(file, reinterpret_cast<short *>(suono.campioni.data()), fotogrammi);
+        suono.campioni.resize(qsizetype(std::max<sf_count_t>(0, letti) * informazioni.channels * 2));
+    }
+    sf_close(file);
+    return suono;
+}
+
+// One context and at most one playback stream, used only on the worker thread.
+class Collegamento
+{
+public:
+    Collegamento(pa_mainloop *ciclo, const QByteArray &nome, std::atomic<LettoreSdl::Stato> &stato)
+        : api(pa_mainloop_get_api(ciclo)), nome(nome), stato(stato)
+    {
+        connetti();
+    }
+
+    ~Collegamento()
+    {
+        chiudiContesto();
+    }
+
+    Collegamento(const Collegamento &) = delete;
+    Collegamento &operator=(const Collegamento &) = delete;
+
+    // Cuts off the sound playing and starts this one; an empty sound only cuts.
+    void suona(Suono suono, qint64 richiesto)
+    {
+        if (contesto && pa_context_get_state(contesto) == PA_CONTEXT_READY) {
+            avvia(std::move(suono));
+            return;
+        }
+        if (!contesto) {
+            if (adesso() - ultimoTentativo < std::chrono::nanoseconds(Riprova).count())
+                return;
+            connetti();
+        }
+        inAttesa = std::move(suono);
+        richiestoInAttesa = richiesto;
+    }
+
+    // Drops what failed in the last loop pass, outside the library's callbacks.
+    void riordina()
+    {
+        if (contesto && !PA_CONTEXT_IS_GOOD(pa_context_get_state(contesto))) {
+            chiudiContesto();
+            stato = LettoreSdl::Stato::Muto;
+            return;
+        }
+        if (flusso && !PA_STREAM_IS_GOOD(pa_stream_get_state(flusso)))
+            chiudiFlusso();
+    }
+
+private:
+    void connetti()
+    {
+        ultimoTentativo = adesso();
+        pa_proplist *proprieta = pa_proplist_new();
+        pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
+        contesto = pa_context_new_with_proplist(api, nome.isEmpty() ? "zibaldo" : nome.constData(), proprieta);
+        pa_proplist_free(proprieta);
+        if (!contesto) {
+            stato = LettoreSdl::Stato::Muto;
+            return;
+        }
+        pa_context_set_state_callback(contesto, &Collegamento::suStatoContesto, this);
+        // Never start a server of our own: without one the game is silent.
+        if (pa_context_connect(contesto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            chiudiContesto();
+            stato = LettoreSdl::Stato::Muto;
+            return;
+        }
+        stato = LettoreSdl::Stato::Apertura;
+    }
+
+    void chiudiContesto()
+    {
+        inAttesa.reset();
+        chiudiFlusso();
+        if (congedo) {
+            api->time_free(congedo);
+            congedo = nullptr;
+        }
+        if (contesto) {
+            pa_context_set_state_callback(contesto, nullptr, nullptr);
+            pa_context_disconnect(contesto);
+            pa_context_unref(contesto);
+            contesto = nullptr;
+        }
+    }
+
+    void chiudiFlusso()
+    {
+        if (!flusso)
+            return;
+        pa_stream_set_state_callback(flusso, nullptr, nullptr);
+        pa_stream_set_write_callback(flusso, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(pa_stream_get_state(flusso)))
+            pa_stream_disconnect(flusso);
+        pa_stream_unref(flusso);
+        flusso = nullptr;
+        corrente = {};
+        scritti = 0;
+    }
+
+    void avvia(Suono suono)
+    {
+        const bool stessoFormato = flusso && pa_sample_spec_equal(&suono.formato, pa_stream_get_sample_spec(flusso));
+        if (suono.vuoto() || !stessoFormato) {
+            // Closing the stream cuts the sound: the server drops what it holds of it.
+            chiudiFlusso();
+            if (suono.vuoto())
+                return;
+        }
+        corrente = std::move(suono);
+        scritti = 0;
+        if (flusso) {
+            if (pa_stream_get_state(flusso) == PA_STREAM_READY) {
+                // The flush drops the rest of the old sound on the server.
+                if (pa_operation *operazione = pa_stream_flush(flusso, nullptr, nullptr))
+                    pa_operation_unref(operazione);
+                scrivi();
+            }
+            // A stream still opening writes the newest sound once ready.
+            return;
+        }
+        apriFlusso();
+    }
+
+    void apriFlusso()
+    {
+        pa_proplist *proprieta = pa_proplist_new();
+        pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
+        flusso = pa_stream_new_with_proplist(contesto, "suono", &corrente.formato, nullptr, proprieta);
+        pa_proplist_free(proprieta);
+        if (!flusso) {
+            corrente = {};
+            return;
+        }
+        pa_stream_set_state_callback(flusso, &Collegamento::suStatoFlusso, this);
+        pa_stream_set_write_callback(flusso, &Collegamento::suRichiesta, this);
+        pa_buffer_attr attributi;
+        attributi.maxlength = uint32_t(-1);
+        attributi.tlength = uint32_t(pa_usec_to_bytes(Latenza, &corrente.formato));
+        // Start on the first frame: no sound is too short to begin.
+        attributi.prebuf = uint32_t(pa_frame_size(&corrente.formato));
+        attributi.minreq = uint32_t(-1);
+        attributi.fragsize = uint32_t(-1);
+        if (pa_stream_connect_playback(flusso, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            chiudiFlusso();
+    }
+
+    // The whole sound at once, so no stall of ours can starve it mid-sound.
+    void scrivi()
+    {
+        const qsizetype resto = corrente.campioni.size() - scritti;
+        if (resto <= 0)
+            return;
+        qsizetype quanto = scritti == 0 ? std::min(resto, Anticipo) : qsizetype(pa_stream_writable_size(flusso));
+        quanto = std::min(resto, quanto - quanto % qsizetype(pa_frame_size(&corrente.formato)));
+        if (quanto <= 0)
+            return;
+        if (pa_stream_write(flusso, corrente.campioni.constData() + scritti, size_t(quanto), nullptr, 0,
+                            PA_SEEK_RELATIVE) < 0)
+            return;
+        if (scritti == 0)
+            armaCongedo();
+        scritti += quanto;
+    }
+
+    void armaCongedo()
+    {
+        const pa_usec_t durata = pa_bytes_to_usec(uint64_t(corrente.campioni.size()), &corrente.formato);
+        const pa_usec_t fine = pa_rtclock_now() + durata + Congedo;
+        if (congedo)
+            pa_context_rttime_restart(contesto, congedo, fine);
+        else
+            congedo = pa_context_rttime_new(contesto, fine, &Collegamento::suCongedo, this);
+    }
+
+    static void suStatoContesto(pa_context *contesto, void *dati)
+    {
+        auto *questo = static_cast<Collegamento *>(dati);
+        if (pa_context_get_state(contesto) != PA_CONTEXT_READY)
+            return;
+        questo->stato = LettoreSdl::Stato::Attivo;
+        if (questo->inAttesa) {
+            Suono suono = std::move(*questo->inAttesa);
+            questo->inAttesa.reset();
+            if (adesso() - questo->richiestoInAttesa <= std::chrono::nanoseconds(Freschezza).count())
+                questo->avvia(std::move(suono));
+        }
+    }
+
+    static void suStatoFlusso(pa_stream *flusso, void *dati)
+    {
+        if (pa_stream_get_state(flusso) == PA_STREAM_READY)
+            static_cast<Collegamento *>(dati)->scrivi();
+    }
+
+    static void suRichiesta(pa_stream *, size_t, void *dati)
+    {
+        auto *questo = static_cast<Collegamento *>(dati);
+        if (questo->scritti > 0)
+            questo->scrivi();
+    }
+
+    static void suCongedo(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *dati)
+    {
+        static_cast<Collegamento *>(dati)->chiudiFlusso();
+    }
+
+    pa_mainloop_api *api;
+    const QByteArray nome;
+    std::atomic<LettoreSdl::Stato> &stato;
+    pa_context *contesto = nullptr;
+    pa_stream *flusso = nullptr;
+    pa_time_event *congedo = nullptr;
+    Suono corrente; // the sound of flusso
+    qsizetype scritti = 0;
+    std::optional<Suono> inAttesa;
+    qint64 richiestoInAttesa = 0;
+    qint64 ultimoTentativo = 0;
+};
 
 } // namespace
 
 LettoreSdl::LettoreSdl()
+    : nomeApplicazione(QCoreApplication::applicationName().toUtf8())
+    , ciclo(pa_mainloop_new())
+    , lavoratore(&LettoreSdl::lavora, this)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return;
-    SDL_AudioQuit();
-    if (!apriAudio()) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    // 256 frames at 44.1 kHz: about 6 ms a period, well inside the latency budget.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 256) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(1);
-    aperto = true;
-    lavoratore = std::thread(&LettoreSdl::lavora, this);
 }
 
 LettoreSdl::~LettoreSdl()
 {
-    if (!aperto)
-        return;
     {
         std::lock_guard blocco(mutex);
         fermo = true;
     }
-    condizione.notify_one();
+    if (ciclo)
+        pa_mainloop_wakeup(ciclo);
     lavoratore.join();
-    Mix_HaltChannel(Canale);
-    if (inCorso)
-        Mix_FreeChunk(inCorso);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (ciclo)
+        pa_mainloop_free(ciclo);
 }
 
 void LettoreSdl::suona(const QString &percorso)
 {
-    if (!aperto)
+    if (!ciclo)
         return;
     {
         std::lock_guard blocco(mutex);
         // Only the newest request matters: it would cut off any older one at once.
-        richiesta = percorso;
+        richiesta = Richiesta{percorso, adesso()};
     }
-    condizione.notify_one();
+    pa_mainloop_wakeup(ciclo);
 }
 
 void LettoreSdl::lavora()
 {
+    if (!ciclo) {
+        statoCorrente = Stato::Muto;
+        return;
+    }
+    Collegamento collegamento(ciclo, nomeApplicazione, statoCorrente);
     for (;;) {
-        QString percorso;
+        // Preparing clears the wake-ups: one that came before it would be lost.
+        if (pa_mainloop_prepare(ciclo, -1) < 0)
+            break;
         {
-            std::unique_lock blocco(mutex);
-            condizione.wait(blocco, [this] { return fermo || richiesta.has_value(); });
-            if (fermo)
-                return;
-            percorso = *richiesta;
-            richiesta.reset();
+            std::lock_guard blocco(mutex);
+            if (fermo || richiesta)
+                pa_mainloop_wakeup(ciclo);
         }
-        Mix_Chunk *nuovo = Mix_LoadWAV(percorso.toLocal8Bit().constData());
-        Mix_HaltChannel(Canale);
-        if (inCorso)
-            Mix_FreeChunk(inCorso);
-        inCorso = nuovo;
-        if (inCorso)
-            Mix_PlayChannel(Canale, inCorso, 0);
+        // Sleeps until the server or suona() has something.
+        if (pa_mainloop_poll(ciclo) < 0 || pa_mainloop_dispatch(ciclo) < 0) {
+            statoCorrente = Stato::Muto;
+            break;
+        }
+        collegamento.riordina();
+        std::optional<Richiesta> nuova;
+        {
+            std::lock_guard blocco(mutex);
+            if (fermo)
+                break;
+            nuova.swap(richiesta);
+        }
+        // Read anew at each use, so a file replaced meanwhile plays as it is now.
+        if (nuova)
+            collegamento.suona(leggi(nuova->percorso), nuova->istante);
     }
 }

@@ -2,35 +2,44 @@
 
 #include "Servizi.h"
 
-#include <condition_variable>
+#include <QByteArray>
+
+#include <atomic>
 #include <mutex>
 #include <optional>
 #include <thread>
 
-struct Mix_Chunk;
+struct pa_mainloop;
 
-// Plays WAV files through the system's sound server with SDL2_mixer on one
-// channel: a new sound replaces the one playing. Files are read and decoded
-// on a worker thread, so suona() only hands over the name.
+// Plays WAV files through the sound server from a worker thread (named from its SDL2_mixer days).
 class LettoreSdl : public Lettore
 {
 public:
+    enum class Stato { Apertura, Attivo, Muto };
+
     LettoreSdl();
     ~LettoreSdl() override;
 
     void suona(const QString &percorso) override;
 
-    // False when no sound server was reached; the game then runs silently.
-    bool attivo() const { return aperto; }
+    // Muto when no server answered; a later call tries again.
+    Stato stato() const { return statoCorrente.load(); }
+    bool attivo() const { return stato() == Stato::Attivo; }
 
 private:
+    struct Richiesta
+    {
+        QString percorso;
+        qint64 istante = 0; // steady clock, ns
+    };
+
     void lavora();
 
-    bool aperto = false;
     std::mutex mutex;
-    std::condition_variable condizione;
-    std::optional<QString> richiesta;
+    std::optional<Richiesta> richiesta;
     bool fermo = false;
-    Mix_Chunk *inCorso = nullptr;
+    std::atomic<Stato> statoCorrente = Stato::Apertura;
+    const QByteArray nomeApplicazione;
+    pa_mainloop *const ciclo;
     std::thread lavoratore;
 };
