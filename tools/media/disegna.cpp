@@ -202,7 +202,7 @@ void disegnaOmbra(QPainter &p, const QImage &img, const QRectF &dove)
     }
     p.save();
     p.translate(dove.left(), dove.bottom());
-    p.setOpacity(0.45);
+    p.setOpacity(0.55);
     // Flattened and leaning right: the head's shadow lies farthest from the feet.
     p.setTransform(QTransform(1, 0, -0.9, -0.3, 0, 0) * p.transform());
     p.drawImage(QRectF(0, -dove.height(), dove.width(), dove.height()), sagoma);

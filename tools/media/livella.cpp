@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double Tetto = 0.891;          // -1 dBFS
-constexpr double SogliaSilenzio = 0.01;  // of the peak: -40 dB, below the quietest consonant
+constexpr double SogliaSilenzio = 0.015; // RMS of the peak: -36 dB, below the quietest consonant
 constexpr double FinestraSecondi = 0.05; // loudness window, about a vowel's length
 
 struct Suono
@@ -112,17 +112,30 @@ double picco(const std::vector<double> &x)
     return p;
 }
 
-// Keeps from a little before the first sound to the end of the last one.
+// Keeps from a little before the first sound to the end of the last one. Sound is a 5 ms
+// stretch loud enough: the breath before a stop consonant's burst is not.
 void taglia(Suono &s)
 {
     const double soglia = SogliaSilenzio * picco(s.campioni);
-    const auto forte = [soglia](double v) { return std::abs(v) >= soglia; };
-    const auto primo = std::find_if(s.campioni.begin(), s.campioni.end(), forte);
-    const auto ultimo = std::find_if(s.campioni.rbegin(), s.campioni.rend(), forte).base();
+    const std::size_t finestra = std::max(1, s.frequenza / 200);
+    const auto forte = [&](std::size_t inizio) {
+        const std::size_t fine = std::min(s.campioni.size(), inizio + finestra);
+        double somma = 0;
+        for (std::size_t i = inizio; i < fine; ++i)
+            somma += s.campioni[i] * s.campioni[i];
+        return std::sqrt(somma / double(finestra)) >= soglia;
+    };
+    std::size_t primo = 0;
+    while (primo < s.campioni.size() && !forte(primo))
+        primo += finestra / 2;
+    std::size_t ultimo = s.campioni.size();
+    while (ultimo > primo && !forte(ultimo > finestra ? ultimo - finestra : 0))
+        ultimo = ultimo > finestra / 2 ? ultimo - finestra / 2 : 0;
     if (primo >= ultimo)
         return;
-    const auto margine = std::min<std::ptrdiff_t>(s.frequenza / 500, primo - s.campioni.begin()); // 2 ms
-    s.campioni = std::vector<double>(primo - margine, ultimo);
+    primo -= std::min<std::size_t>(std::size_t(s.frequenza / 500), primo); // 2 ms
+    s.campioni = std::vector<double>(s.campioni.begin() + std::ptrdiff_t(primo),
+                                     s.campioni.begin() + std::ptrdiff_t(ultimo));
 }
 
 // RMS of the loudest 50 ms: vowels carry the loudness a listener hears.

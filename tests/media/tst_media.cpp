@@ -1,0 +1,458 @@
+// The word lists letter by letter, and the media that the game reads beside the program:
+// every named file present (in the sources, the build's program folder and an install),
+// every sound in the format and levels the game expects, every picture fit for the board.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "ElenchiParole.h"
+
+namespace {
+
+const QString MediaSorgente = QStringLiteral(ZIBALDO_MEDIA_SORGENTE);
+
+// The first three lists as the game must hold them, in their order.
+const QList<QStringList> ElenchiAttesi{
+    {"ABETE", "ABITO", "ALA", "APE", "BALENA", "BANANA", "BARILE", "BEFANA", "CANE", "CONO",
+     "DADI", "DADO", "DITO", "DONO", "FATA", "FILO", "FUMO", "FUNE", "GAROFANO", "GELATO",
+     "GOMITOLO", "GUFO", "IO", "LAME", "LANA", "LIMONE", "LUCE", "LUNA", "MARE", "MELA",
+     "MONETA", "MURO", "NASO", "NATALE", "NAVE", "NEVE", "NIDO", "NOCE", "NOCI", "NODO",
+     "NUVOLA", "OCA", "PERA", "PERO", "RAMO", "RANA", "RAPE", "REMO", "ROSA", "SALAME",
+     "SETA", "SOLE", "SUB", "TANA", "TOPO", "TORO", "UVA", "VASO", "VINO", "VIPERE",
+     "ZERO", "ZUFOLO"},
+    {"AEREO", "BAFFI", "BARBA", "BAULE", "CARNEVALE", "ERBA", "FARFALLA", "FIENO", "FUNGO", "FIORE",
+     "GATTO", "MAIALE", "PALLA", "PALMA", "SCOPA", "SEDIA", "UOVA", "UOVO", "ZAINO", "ARANCIA",
+     "ABITO", "BACIO", "CERVO", "CHIAVE", "CHICCO", "CHIODO", "CIABATTA", "COCCODRILLO", "FICHI",
+     "FORCHETTA", "FRECCIA", "GEMELLI", "GHIRO", "GIACCA", "GIGANTE", "GIOSTRA", "GIRANDOLA",
+     "GIUDICE", "MAGHI", "MASCHERA", "MOSCHE", "OCHE", "RIGHELLO", "TOSCANO", "SCHIUMA", "CESTO",
+     "CIPOLLE", "CULLA", "FOCHE"},
+    {"AGLIO", "BAMBINA", "CAMPO", "CASTAGNA", "CIGNO", "COMPAGNO", "CONIGLIO", "FASCINA", "FOGLIA",
+     "GNOCCO", "GNOMO", "MAGLIA", "MONTAGNA", "OMBRA", "OMBRELLO", "PESCE", "RAGNO", "SCI",
+     "SCIABOLA", "SCIARPA", "SCIENZE", "SCIENZIATO", "SCIVOLO", "SVEGLIA", "TOVAGLIA", "ACQUAZZONE",
+     "ACQUEDOTTO", "AQUILA", "CINQUE", "CUOCO", "CUOIO", "CUORE", "LIQUORE", "QUADERNO", "QUADRO",
+     "SQUADRA", "TACCUINO", "ACQUARELLI"},
+};
+
+const QStringList Effetti{"pulsante", "inizio", "male", "scream"};
+const QStringList FileNonNominati{"CREDITS", "inizio.jpg", "fine.jpg"};
+
+QStringList elenco(int indice)
+{
+    QStringList parole;
+    for (const std::string_view parola : ElenchiParole::Elenco(indice))
+        parole.append(QString::fromUtf8(parola.data(), qsizetype(parola.size())));
+    return parole;
+}
+
+QStringList voci()
+{
+    QStringList tutte;
+    for (int i = 0; i < ElenchiParole::NumeroElenchi; ++i)
+        tutte += elenco(i);
+    tutte.removeDuplicates();
+    return tutte;
+}
+
+QStringList suoniDelleParole()
+{
+    QStringList nomi;
+    for (const QString &voce : voci())
+        nomi.append(voce + QStringLiteral(".wav"));
+    return nomi;
+}
+
+QStringList suoniEffetti()
+{
+    QStringList nomi;
+    for (const QString &effetto : Effetti)
+        nomi.append(effetto + QStringLiteral(".wav"));
+    for (int cifra = 0; cifra <= 9; ++cifra)
+        nomi.append(QStringLiteral("%1.wav").arg(cifra));
+    return nomi;
+}
+
+QStringList immaginiDelleParole()
+{
+    QStringList nomi;
+    for (const QString &voce : voci())
+        nomi.append(voce + QStringLiteral(".jpg"));
+    return nomi;
+}
+
+// Every file that a list entry or an effect names.
+QStringList fileNominati()
+{
+    return suoniDelleParole() + suoniEffetti() + immaginiDelleParole();
+}
+
+QStringList mancanti(const QString &cartella, const QStringList &nomi)
+{
+    QStringList assenti;
+    for (const QString &nome : nomi) {
+        if (!QFileInfo(QDir(cartella).filePath(nome)).isFile())
+            assenti.append(nome);
+    }
+    return assenti;
+}
+
+struct Wav
+{
+    int formato = 0;
+    int canali = 0;
+    int frequenza = 0;
+    int bit = 0;
+    QList<qint16> campioni;
+
+    double secondi(qsizetype n) const { return double(n) / frequenza; }
+    double durata() const { return secondi(campioni.size()); }
+};
+
+quint32 le32(const char *p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+quint16 le16(const char *p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+
+// RIFF chunks in any order, other chunks skipped; the samples only for 16-bit PCM.
+std::optional<Wav> leggiWav(const QString &percorso)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray dati = file.readAll();
+    if (dati.size() < 12 || !dati.startsWith("RIFF") || dati.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    Wav wav;
+    bool formatoLetto = false;
+    for (qsizetype pos = 12; pos + 8 <= dati.size();) {
+        const char *blocco = dati.constData() + pos;
+        const qsizetype lunghezza = le32(blocco + 4);
+        if (pos + 8 + lunghezza > dati.size())
+            return std::nullopt;
+        const QByteArray nome(blocco, 4);
+        if (nome == "fmt " && lunghezza >= 16) {
+            wav.formato = le16(blocco + 8);
+            wav.canali = le16(blocco + 10);
+            wav.frequenza = int(le32(blocco + 12));
+            wav.bit = le16(blocco + 22);
+            formatoLetto = true;
+        } else if (nome == "data") {
+            if (!formatoLetto || wav.frequenza <= 0)
+                return std::nullopt;
+            if (wav.formato == 1 && wav.bit == 16) {
+                for (qsizetype i = 0; i + 1 < lunghezza; i += 2)
+                    wav.campioni.append(qint16(le16(blocco + 8 + i)));
+            }
+            return wav;
+        }
+        pos += 8 + lunghezza + (lunghezza & 1);
+    }
+    return std::nullopt;
+}
+
+double decibel(double ampiezza)
+{
+    return 20 * std::log10(ampiezza / 32768.0);
+}
+
+int picco(const Wav &wav)
+{
+    int massimo = 0;
+    for (const qint16 s : wav.campioni)
+        massimo = std::max(massimo, std::abs(int(s)));
+    return massimo;
+}
+
+// Samples below -40 dBFS count as silence.
+constexpr int SogliaSilenzio = 328;
+
+qsizetype silenzioIniziale(const Wav &wav)
+{
+    const auto primo = std::find_if(wav.campioni.cbegin(), wav.campioni.cend(),
+                                    [](qint16 s) { return std::abs(int(s)) >= SogliaSilenzio; });
+    return primo - wav.campioni.cbegin();
+}
+
+qsizetype silenzioFinale(const Wav &wav)
+{
+    const auto ultimo = std::find_if(wav.campioni.crbegin(), wav.campioni.crend(),
+                                     [](qint16 s) { return std::abs(int(s)) >= SogliaSilenzio; });
+    return ultimo - wav.campioni.crbegin();
+}
+
+// Loudness as heard: the RMS of the loudest 50 ms, in dBFS.
+double volumeBreve(const Wav &wav)
+{
+    const qsizetype finestra = wav.frequenza / 20;
+    double massimo = 0;
+    for (qsizetype inizio = 0; inizio < wav.campioni.size(); inizio += finestra / 5) {
+        const qsizetype fine = std::min(wav.campioni.size(), inizio + finestra);
+        double somma = 0;
+        for (qsizetype i = inizio; i < fine; ++i)
+            somma += double(wav.campioni[i]) * wav.campioni[i];
+        massimo = std::max(massimo, std::sqrt(somma / double(finestra)));
+        if (fine == wav.campioni.size())
+            break;
+    }
+    return decibel(massimo);
+}
+
+// Sign changes per second: high for a click's hiss, low for a soft low tone.
+double passaggiPerZero(const Wav &wav)
+{
+    int passaggi = 0;
+    for (qsizetype i = 1; i < wav.campioni.size(); ++i) {
+        if ((wav.campioni[i - 1] < 0) != (wav.campioni[i] < 0))
+            ++passaggi;
+    }
+    return passaggi / wav.durata();
+}
+
+Wav caricaWav(const QString &nome)
+{
+    const auto wav = leggiWav(QDir(MediaSorgente).filePath(nome));
+    return wav.value_or(Wav{});
+}
+
+} // namespace
+
+class TestMedia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void elenchiLivelli_data();
+    void elenchiLivelli();
+    void elencoAutori();
+
+    void presentiInCartella_data();
+    void presentiInCartella();
+    void presentiNellInstallazione();
+    void nessunFileOrfano();
+
+    void suono_data();
+    void suono();
+    void paroleAllaStessaAltezza();
+    void effettiRiconoscibili();
+    void lodiTutteDiverse();
+
+    void immagine_data();
+    void immagine();
+};
+
+void TestMedia::elenchiLivelli_data()
+{
+    QTest::addColumn<int>("indice");
+    QTest::addColumn<QStringList>("attese");
+    QTest::newRow("LIVELLO 1") << 0 << ElenchiAttesi[0];
+    QTest::newRow("LIVELLO 2") << 1 << ElenchiAttesi[1];
+    QTest::newRow("LIVELLO 3") << 2 << ElenchiAttesi[2];
+}
+
+void TestMedia::elenchiLivelli()
+{
+    QFETCH(int, indice);
+    QFETCH(QStringList, attese);
+    const QStringList parole = elenco(indice);
+    QCOMPARE(parole.size(), attese.size());
+    for (qsizetype i = 0; i < parole.size(); ++i)
+        QVERIFY2(parole[i] == attese[i], qPrintable(QStringLiteral("position %1: %2, expected %3")
+                                                         .arg(i).arg(parole[i], attese[i])));
+}
+
+void TestMedia::elencoAutori()
+{
+    const QStringList nomi = elenco(3);
+    QCOMPARE(nomi.size(), 20);
+    QStringList ordinati = nomi;
+    ordinati.sort();
+    QCOMPARE(nomi, ordinati);
+    QCOMPARE(QSet<QString>(nomi.cbegin(), nomi.cend()).size(), nomi.size());
+
+    static const QRegularExpression semplice(QStringLiteral("^[A-Z]+$"));
+    static const QRegularExpression numerato(QStringLiteral("^([A-Z]+) ([12])$"));
+    const QList<int> primiDiCoppia{0, 6, 14};
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        const bool primo = primiDiCoppia.contains(int(i)), secondo = primiDiCoppia.contains(int(i) - 1);
+        if (!primo && !secondo) {
+            QVERIFY2(semplice.match(nomi[i]).hasMatch(), qPrintable(nomi[i]));
+            continue;
+        }
+        const auto m = numerato.match(nomi[i]);
+        QVERIFY2(m.hasMatch(), qPrintable(nomi[i]));
+        QCOMPARE(m.captured(2), primo ? QStringLiteral("1") : QStringLiteral("2"));
+        if (secondo)
+            QCOMPARE(m.captured(1), numerato.match(nomi[i - 1]).captured(1));
+    }
+}
+
+void TestMedia::presentiInCartella_data()
+{
+    QTest::addColumn<QString>("cartella");
+    QTest::newRow("sources") << MediaSorgente;
+    QTest::newRow("program folder") << QStringLiteral(ZIBALDO_CARTELLA_PROGRAMMA);
+}
+
+void TestMedia::presentiInCartella()
+{
+    QFETCH(QString, cartella);
+    const QStringList nomi = fileNominati();
+    QCOMPARE(nomi.size(), 168 * 2 + 14);
+    const QStringList assenti = mancanti(cartella, nomi);
+    QVERIFY2(assenti.isEmpty(), qPrintable(u"missing: "_qs + assenti.join(u", ")));
+}
+
+void TestMedia::presentiNellInstallazione()
+{
+    QTemporaryDir destinazione;
+    QVERIFY(destinazione.isValid());
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(ZIBALDO_CMAKE),
+                {u"--install"_qs, QStringLiteral(ZIBALDO_CARTELLA_BUILD), u"--prefix"_qs, destinazione.path()});
+    QVERIFY(cmake.waitForFinished(120000));
+    QVERIFY2(cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0, cmake.readAll().constData());
+
+    const QString programma = destinazione.filePath(u"zibaldo"_qs);
+    const QFileInfo eseguibile(QDir(programma).filePath(u"zibaldo"_qs));
+    QVERIFY2(eseguibile.isFile() && eseguibile.isExecutable(), qPrintable(eseguibile.filePath()));
+    const QStringList assenti = mancanti(programma, fileNominati());
+    QVERIFY2(assenti.isEmpty(), qPrintable(u"missing: "_qs + assenti.join(u", ")));
+}
+
+void TestMedia::nessunFileOrfano()
+{
+    const QStringList nominati = fileNominati() + FileNonNominati;
+    QStringList orfani;
+    for (const QString &nome : QDir(MediaSorgente).entryList(QDir::Files | QDir::Hidden)) {
+        if (!nominati.contains(nome))
+            orfani.append(nome);
+    }
+    QVERIFY2(orfani.isEmpty(), qPrintable(u"named by nothing: "_qs + orfani.join(u", ")));
+}
+
+void TestMedia::suono_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const QString &nome : suoniDelleParole() + suoniEffetti())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+void TestMedia::suono()
+{
+    QFETCH(QString, nome);
+    const auto wav = leggiWav(QDir(MediaSorgente).filePath(nome));
+    QVERIFY2(wav, "not a readable RIFF WAVE file");
+    QCOMPARE(wav->formato, 1); // PCM
+    QCOMPARE(wav->canali, 1);
+    QCOMPARE(wav->bit, 16);
+    QVERIFY(wav->frequenza >= 16000 && wav->frequenza <= 48000);
+    QVERIFY(wav->durata() > 0.02 && wav->durata() < 5.0);
+
+    const double iniziale = wav->secondi(silenzioIniziale(*wav));
+    QVERIFY2(iniziale < 0.020, qPrintable(QStringLiteral("%1 s of silence before the sound").arg(iniziale)));
+    const double finale = wav->secondi(silenzioFinale(*wav));
+    QVERIFY2(finale < 0.020, qPrintable(QStringLiteral("%1 s of silence after the sound").arg(finale)));
+    const double massimo = decibel(picco(*wav));
+    QVERIFY2(massimo > -1.5 && massimo < -0.5, qPrintable(QStringLiteral("peak at %1 dBFS").arg(massimo)));
+}
+
+void TestMedia::paroleAllaStessaAltezza()
+{
+    QList<double> volumi;
+    for (const QString &nome : suoniDelleParole())
+        volumi.append(volumeBreve(caricaWav(nome)));
+    QList<double> ordinati = volumi;
+    std::sort(ordinati.begin(), ordinati.end());
+    const double mediano = ordinati[ordinati.size() / 2];
+    const QStringList nomi = suoniDelleParole();
+    for (qsizetype i = 0; i < volumi.size(); ++i) {
+        QVERIFY2(std::abs(volumi[i] - mediano) <= 2.5,
+                 qPrintable(QStringLiteral("%1 at %2 dB, most words at %3 dB").arg(nomi[i]).arg(volumi[i]).arg(mediano)));
+    }
+}
+
+void TestMedia::effettiRiconoscibili()
+{
+    const Wav clic = caricaWav(u"pulsante.wav"_qs);
+    const Wav errore = caricaWav(u"male.wav"_qs);
+    const Wav urlo = caricaWav(u"scream.wav"_qs);
+    QVERIFY(!clic.campioni.isEmpty() && !errore.campioni.isEmpty() && !urlo.campioni.isEmpty());
+    QVERIFY2(clic.durata() < 0.060, qPrintable(QString::number(clic.durata())));
+    QVERIFY2(urlo.durata() < 2.0, qPrintable(QString::number(urlo.durata())));
+    QVERIFY(urlo.durata() > 0.5);
+    // The wrong-letter sound is a longer, lower sound than the key's click.
+    QVERIFY(errore.durata() > 3 * clic.durata());
+    QVERIFY2(passaggiPerZero(errore) * 4 < passaggiPerZero(clic),
+             qPrintable(QStringLiteral("%1 against %2 crossings per second")
+                            .arg(passaggiPerZero(errore)).arg(passaggiPerZero(clic))));
+}
+
+void TestMedia::lodiTutteDiverse()
+{
+    QList<QByteArray> contenuti;
+    for (int cifra = 0; cifra <= 9; ++cifra) {
+        QFile file(QDir(MediaSorgente).filePath(QStringLiteral("%1.wav").arg(cifra)));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray dati = file.readAll();
+        QVERIFY2(!contenuti.contains(dati), qPrintable(QStringLiteral("%1.wav repeats another praise").arg(cifra)));
+        contenuti.append(dati);
+    }
+}
+
+void TestMedia::immagine_data()
+{
+    QTest::addColumn<QString>("nome");
+    for (const QString &nome : immaginiDelleParole())
+        QTest::newRow(qPrintable(nome)) << nome;
+}
+
+void TestMedia::immagine()
+{
+    QFETCH(QString, nome);
+    QImageReader lettore(QDir(MediaSorgente).filePath(nome));
+    lettore.setDecideFormatFromContent(true);
+    QCOMPARE(lettore.format(), QByteArray("jpeg"));
+    const QImage img = lettore.read();
+    QVERIFY2(!img.isNull(), qPrintable(lettore.errorString()));
+    QVERIFY2(img.width() <= 435 && img.height() <= 302,
+             qPrintable(QStringLiteral("%1 x %2").arg(img.width()).arg(img.height())));
+    QVERIFY(img.width() >= 100 && img.height() >= 100);
+
+    // White at the corners, and a drawing in the middle.
+    for (const QPoint angolo : {QPoint(1, 1), QPoint(img.width() - 2, 1), QPoint(1, img.height() - 2),
+                                QPoint(img.width() - 2, img.height() - 2)}) {
+        const QColor c = img.pixelColor(angolo);
+        QVERIFY2(std::min({c.red(), c.green(), c.blue()}) >= 235, qPrintable(c.name()));
+    }
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    qsizetype disegnati = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (std::min({qRed(riga[x]), qGreen(riga[x]), qBlue(riga[x])}) < 200)
+                ++disegnati;
+        }
+    }
+    QVERIFY2(disegnati * 20 > qsizetype(img.width()) * img.height(),
+             qPrintable(QStringLiteral("only %1 drawn pixels").arg(disegnati)));
+}
+
+QTEST_GUILESS_MAIN(TestMedia)
+#include "tst_media.moc"
