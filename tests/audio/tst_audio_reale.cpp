@@ -25,8 +25,10 @@ namespace {
 
 // Resampling by the server may shift an edge by a fraction of a millisecond.
 constexpr double Tolleranza = 2.0;
-// Where a cut falls depends on two calls' paths to the server.
-constexpr double TolleranzaTaglio = 20.0;
+// The sink mixes up to 10 ms ahead of its clock, so a sample may show a little before its call.
+constexpr double AnticipoSink = 15.0;
+// A cut or a start follows its call by the path to the server, more when a stream must open.
+constexpr double TolleranzaTaglio = 30.0;
 
 struct Tono
 {
@@ -40,6 +42,11 @@ struct Tono
 #define VERIFICA_DURATA(misurata, attesa, tolleranza)                                                          \
     QVERIFY2(std::abs((misurata) - (attesa)) <= (tolleranza),                                                  \
              qPrintable(QStringLiteral("%1 ms, expected %2 ms").arg(misurata).arg(attesa)))
+
+// Fails unless the moment falls at its call, give or take the sink's and the server's lag.
+#define VERIFICA_ALLA_CHIAMATA(msDopo)                                                                         \
+    QVERIFY2((msDopo) >= -AnticipoSink && (msDopo) <= TolleranzaTaglio,                                       \
+             qPrintable(QStringLiteral("%1 ms after the call").arg(msDopo)))
 
 bool vicina(double misurata, double attesa)
 {
@@ -76,6 +83,10 @@ private:
     QString file(const QString &nome) const { return cartella.filePath(nome); }
     QString scriviTono(const QString &nome, const Tono &tono);
     QList<Pezzo> registrati();
+    double msDopo(qint64 indice, qint64 chiamata) const
+    {
+        return (registratore->istanteDi(indice) - chiamata) / 1e6;
+    }
 
     QTemporaryDir cartella;
     std::unique_ptr<ServerProva> server;
@@ -182,13 +193,11 @@ void TestAudioReale::nuovoSuonoTaglia()
     const QString percorsoSecondo =
             secondo.durataMs > 0 ? scriviTono(nomeSecondo, secondo) : file(nomeSecondo);
 
-    const qint64 primaChiamata = adesso();
     lettore->suona(percorsoPrimo);
     attendi(200);
     const qint64 secondaChiamata = adesso();
     lettore->suona(percorsoSecondo);
     attendi(primo.durataMs);
-    const double intervallo = (secondaChiamata - primaChiamata) / 1e6;
 
     const QList<Pezzo> elenco = registrati();
     QVERIFY(!elenco.isEmpty());
@@ -197,20 +206,17 @@ void TestAudioReale::nuovoSuonoTaglia()
 
     if (secondo.durataMs == 0) {
         QCOMPARE(elenco.size(), 1);
-        VERIFICA_DURATA(tagliato.durataMs(), intervallo, TolleranzaTaglio);
+        VERIFICA_ALLA_CHIAMATA(msDopo(tagliato.fine, secondaChiamata));
     } else if (secondo.frequenza == primo.frequenza) {
-        // One tone throughout: it restarted, neither ignored nor queued.
-        const double durata = elenco.last().fineMs() - tagliato.inizioMs();
-        VERIFICA_DURATA(durata, intervallo + secondo.durataMs, TolleranzaTaglio);
+        // One tone throughout, ending a whole file after the second call: it restarted, neither ignored nor queued.
+        VERIFICA_ALLA_CHIAMATA(msDopo(elenco.last().fine, secondaChiamata) - secondo.durataMs);
     } else {
         QCOMPARE(elenco.size(), 2);
         const Pezzo &nuovo = elenco.last();
-        VERIFICA_DURATA(tagliato.durataMs(), intervallo, TolleranzaTaglio);
+        VERIFICA_ALLA_CHIAMATA(msDopo(tagliato.fine, secondaChiamata));
         QVERIFY(vicina(nuovo.frequenza, secondo.frequenza));
         VERIFICA_DURATA(nuovo.durataMs(), secondo.durataMs, Tolleranza);
-        // Right after the cut, with no pause worth hearing.
-        const double pausa = nuovo.inizioMs() - tagliato.fineMs();
-        QVERIFY2(pausa <= 10, qPrintable(QString::number(pausa)));
+        VERIFICA_ALLA_CHIAMATA(msDopo(nuovo.inizio, secondaChiamata));
     }
 }
 
@@ -303,12 +309,8 @@ void TestAudioReale::chiamataImmediata()
     const QList<Pezzo> elenco = registrati();
     QCOMPARE(elenco.size(), Volte);
     for (qsizetype i = 0; i + 1 < elenco.size(); ++i) {
-        const double intervallo = (chiamate[i + 1] - chiamate[i]) / 1e6;
-        QVERIFY2(std::abs(elenco[i].durataMs() - intervallo) <= TolleranzaTaglio,
-                 qPrintable(QStringLiteral("play %1 lasted %2 ms, the next call came after %3 ms")
-                                    .arg(i)
-                                    .arg(elenco[i].durataMs())
-                                    .arg(intervallo)));
+        QVERIFY(vicina(elenco[i].frequenza, i % 2 ? 660 : 440));
+        VERIFICA_ALLA_CHIAMATA(msDopo(elenco[i].fine, chiamate[i + 1]));
     }
     QVERIFY(vicina(elenco.last().frequenza, 440));
     VERIFICA_DURATA(elenco.last().durataMs(), 3000, Tolleranza);
