@@ -296,7 +296,7 @@ void TestFinestra::caratteriIncorporati()
 {
     Banco b;
     Form1 &f = b.avvia();
-    QCOMPARE(QFontInfo(f.Text1->font()).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(f.Text1->font()).family(), QStringLiteral("Zibaldo Sans"));
     QCOMPARE(QFontInfo(f.Text1->font()).pixelSize(), 48);
     QCOMPARE(QFontInfo(f.CmdCassetto(0).font()).family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(QFontInfo(f.Command3->font()).pixelSize(), 13);

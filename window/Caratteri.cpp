@@ -21,7 +21,7 @@ const QString &FamigliaPulsanti()
 
 const QString &FamigliaCasella()
 {
-    static const QString famiglia = Registra(QStringLiteral(":/caratteri/LiberationSans-Bold.ttf"));
+    static const QString famiglia = Registra(QStringLiteral(":/caratteri/ZibaldoSans-Bold.ttf"));
     return famiglia;
 }
 

@@ -3,8 +3,9 @@
 #include <QFont>
 
 // The window's fonts, built into the program so it looks the same everywhere:
-// Liberation Sans (metric-compatible with Arial) in the text box, DejaVu Sans
-// (the free face nearest to Verdana) on the buttons.
+// Liberation Sans (metric-compatible with Arial; renamed Zibaldo Sans since it
+// is cut to Latin-1) in the text box, DejaVu Sans (the free face nearest to
+// Verdana) on the buttons.
 namespace Caratteri {
 
 QFont Pulsanti(double punti);

@@ -38,10 +38,14 @@ misura() { # program window-title -> "ms KiB"
 
 mediana() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
+# Runs alternate, so that whatever else the machine does weighs on both alike.
+misura "$gioco" Form1 >/dev/null
+misura "$minimo" Minimo >/dev/null
+for _ in $(seq "$giri"); do
+    misura "$gioco" Form1 >>"$tmp/gioco"
+    misura "$minimo" Minimo >>"$tmp/minimo"
+done
 for quale in gioco minimo; do
-    if [ "$quale" = gioco ]; then prog=$gioco titolo=Form1; else prog=$minimo titolo=Minimo; fi
-    : >"$tmp/$quale"
-    for _ in $(seq "$giri"); do misura "$prog" "$titolo" >>"$tmp/$quale"; done
     ms=$(cut -d' ' -f1 "$tmp/$quale" | mediana)
     kib=$(cut -d' ' -f2 "$tmp/$quale" | mediana)
     awk -v q="$quale" -v ms="$ms" -v n="$giri" -v kib="$kib" \
