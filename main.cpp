@@ -1,5 +1,5 @@
 #include "Form1.h"
-#include "LettoreSdl.h"
+#include "LettorePulse.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
@@ -8,7 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
 
-    LettoreSdl lettore;
+    LettorePulse lettore;
     UscitaQt uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;

@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 paccheti=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev
-    libsdl2-mixer-dev
+    libpulse-dev libsndfile1-dev
     pulseaudio pulseaudio-utils
     xvfb x11-utils
 )

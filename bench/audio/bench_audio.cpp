@@ -1,6 +1,6 @@
 // The player's UI-thread call time and its latency to a private null sink, beside paplay; prints, never fails.
 
-#include "LettoreSdl.h"
+#include "LettorePulse.h"
 #include "ProvaAudio.h"
 
 #include <QCoreApplication>
@@ -124,16 +124,16 @@ int main(int argc, char *argv[])
 
     {
         const qint64 prima = adesso();
-        LettoreSdl lettore;
+        LettorePulse lettore;
         const qint64 costruito = adesso();
         const QDeadlineTimer scadenza(10000);
         while (!lettore.attivo() && !scadenza.hasExpired())
             attendi(1);
-        uscita << "LettoreSdl: constructor " << QString::number((costruito - prima) / 1e6, 'f', 2)
+        uscita << "LettorePulse: constructor " << QString::number((costruito - prima) / 1e6, 'f', 2)
                << " ms on the calling thread, sound server reached after " << ms((adesso() - prima) / 1e6)
                << " ms\n";
         if (!lettore.attivo()) {
-            uscita << "LettoreSdl never reached the sound server\n";
+            uscita << "LettorePulse never reached the sound server\n";
             return 0;
         }
 
@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
             attendi(50);
         }
         lettore.suona(QString());
-        uscita << "LettoreSdl: suona() on the UI thread, a 150 ms and a 3 s WAV in turn: median "
+        uscita << "LettorePulse: suona() on the UI thread, a 150 ms and a 3 s WAV in turn: median "
                << QString::number(mediana(chiamate), 'f', 0) << " us, max "
                << QString::number(*std::max_element(chiamate.begin(), chiamate.end()), 'f', 0) << " us\n";
 
@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
             uscita << errore << "\n";
             return 0;
         }
-        stampa(uscita, QStringLiteral("LettoreSdl"), misura(registratore, [&] { lettore.suona(tono); }));
+        stampa(uscita, QStringLiteral("LettorePulse"), misura(registratore, [&] { lettore.suona(tono); }));
     }
 
     Registratore registratore(server);

@@ -1,6 +1,6 @@
 // The sound player on a PulseAudio server of the test's own: its null sink's recording is what one would hear.
 
-#include "LettoreSdl.h"
+#include "LettorePulse.h"
 #include "ProvaAudio.h"
 
 #include <QDeadlineTimer>
@@ -90,7 +90,7 @@ private:
 
     QTemporaryDir cartella;
     std::unique_ptr<ServerProva> server;
-    std::unique_ptr<LettoreSdl> lettore;
+    std::unique_ptr<LettorePulse> lettore;
     std::unique_ptr<Registratore> registratore;
 };
 
@@ -120,7 +120,7 @@ void TestAudioReale::initTestCase()
     QString errore;
     QVERIFY2(server->avvia(&errore), qPrintable(errore));
     server->indirizzaClienti();
-    lettore = std::make_unique<LettoreSdl>();
+    lettore = std::make_unique<LettorePulse>();
     QTRY_VERIFY_WITH_TIMEOUT(lettore->attivo(), 5000);
 }
 
@@ -361,7 +361,7 @@ void TestAudioReale::serverCaduto()
     attendi(200);
     registratore.reset();
     server->ferma();
-    QTRY_COMPARE_WITH_TIMEOUT(lettore->stato(), LettoreSdl::Stato::Muto, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lettore->stato(), LettorePulse::Stato::Muto, 5000);
 
     QElapsedTimer cronometro;
     cronometro.start();

@@ -1,6 +1,6 @@
 // No sound server answers: the player constructs, takes every call at once, and ends without hanging.
 
-#include "LettoreSdl.h"
+#include "LettorePulse.h"
 #include "ProvaAudio.h"
 
 #include <QElapsedTimer>
@@ -87,16 +87,16 @@ void TestAudioSenzaServer::initTestCase()
 void TestAudioSenzaServer::senzaServer_data()
 {
     QTest::addColumn<Assenza>("assenza");
-    QTest::addColumn<LettoreSdl::Stato>("stato");
-    QTest::newRow("no socket") << Assenza::NessunSocket << LettoreSdl::Stato::Muto;
-    QTest::newRow("a file in the socket's place") << Assenza::NonUnSocket << LettoreSdl::Stato::Muto;
-    QTest::newRow("a server that never answers") << Assenza::NonRisponde << LettoreSdl::Stato::Apertura;
+    QTest::addColumn<LettorePulse::Stato>("stato");
+    QTest::newRow("no socket") << Assenza::NessunSocket << LettorePulse::Stato::Muto;
+    QTest::newRow("a file in the socket's place") << Assenza::NonUnSocket << LettorePulse::Stato::Muto;
+    QTest::newRow("a server that never answers") << Assenza::NonRisponde << LettorePulse::Stato::Apertura;
 }
 
 void TestAudioSenzaServer::senzaServer()
 {
     QFETCH(Assenza, assenza);
-    QFETCH(LettoreSdl::Stato, stato);
+    QFETCH(LettorePulse::Stato, stato);
 
     const QString socket = cartella.filePath(QStringLiteral("server"));
     QFile::remove(socket);
@@ -111,7 +111,7 @@ void TestAudioSenzaServer::senzaServer()
 
     QElapsedTimer cronometro;
     cronometro.start();
-    auto lettore = std::make_unique<LettoreSdl>();
+    auto lettore = std::make_unique<LettorePulse>();
     QVERIFY2(cronometro.elapsed() < 100, qPrintable(QString::number(cronometro.elapsed())));
 
     // Calls before and after the player has given up on the server.
@@ -124,7 +124,7 @@ void TestAudioSenzaServer::senzaServer()
     };
     chiama(tono);
     chiama(cartella.filePath(QStringLiteral("mancante.wav")));
-    if (stato == LettoreSdl::Stato::Muto)
+    if (stato == LettorePulse::Stato::Muto)
         QTRY_COMPARE_WITH_TIMEOUT(lettore->stato(), stato, 5000);
     else
         attendi(500);

@@ -11,14 +11,14 @@
 
 struct pa_mainloop;
 
-// Plays WAV files through the sound server from a worker thread (named from its SDL2_mixer days).
-class LettoreSdl : public Lettore
+// Plays WAV files through the sound server from a worker thread.
+class LettorePulse : public Lettore
 {
 public:
     enum class Stato { Apertura, Attivo, Muto };
 
-    LettoreSdl();
-    ~LettoreSdl() override;
+    LettorePulse();
+    ~LettorePulse() override;
 
     void suona(const QString &percorso) override;
 

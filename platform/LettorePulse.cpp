@@ -1,4 +1,4 @@
-#include "LettoreSdl.h"
+#include "LettorePulse.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +68,7 @@ Suono leggi(const QString &percorso)
 class Collegamento
 {
 public:
-    Collegamento(pa_mainloop *ciclo, const QByteArray &nome, std::atomic<LettoreSdl::Stato> &stato)
+    Collegamento(pa_mainloop *ciclo, const QByteArray &nome, std::atomic<LettorePulse::Stato> &stato)
         : api(pa_mainloop_get_api(ciclo)), nome(nome), stato(stato)
     {
         connetti();
@@ -103,7 +103,7 @@ public:
     {
         if (contesto && !PA_CONTEXT_IS_GOOD(pa_context_get_state(contesto))) {
             chiudiContesto();
-            stato = LettoreSdl::Stato::Muto;
+            stato = LettorePulse::Stato::Muto;
             return;
         }
         if (flusso && !PA_STREAM_IS_GOOD(pa_stream_get_state(flusso)))
@@ -119,17 +119,17 @@ private:
         contesto = pa_context_new_with_proplist(api, nome.isEmpty() ? "zibaldo" : nome.constData(), proprieta);
         pa_proplist_free(proprieta);
         if (!contesto) {
-            stato = LettoreSdl::Stato::Muto;
+            stato = LettorePulse::Stato::Muto;
             return;
         }
         pa_context_set_state_callback(contesto, &Collegamento::suStatoContesto, this);
         // Never start a server of our own: without one the game is silent.
         if (pa_context_connect(contesto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             chiudiContesto();
-            stato = LettoreSdl::Stato::Muto;
+            stato = LettorePulse::Stato::Muto;
             return;
         }
-        stato = LettoreSdl::Stato::Apertura;
+        stato = LettorePulse::Stato::Apertura;
     }
 
     void chiudiContesto()
@@ -242,7 +242,7 @@ private:
         auto *questo = static_cast<Collegamento *>(dati);
         if (pa_context_get_state(contesto) != PA_CONTEXT_READY)
             return;
-        questo->stato = LettoreSdl::Stato::Attivo;
+        questo->stato = LettorePulse::Stato::Attivo;
         if (questo->inAttesa) {
             Suono suono = std::move(*questo->inAttesa);
             questo->inAttesa.reset();
@@ -271,7 +271,7 @@ private:
 
     pa_mainloop_api *api;
     const QByteArray nome;
-    std::atomic<LettoreSdl::Stato> &stato;
+    std::atomic<LettorePulse::Stato> &stato;
     pa_context *contesto = nullptr;
     pa_stream *flusso = nullptr;
     pa_time_event *congedo = nullptr;
@@ -284,14 +284,14 @@ private:
 
 } // namespace
 
-LettoreSdl::LettoreSdl()
+LettorePulse::LettorePulse()
     : nomeApplicazione(QCoreApplication::applicationName().toUtf8())
     , ciclo(pa_mainloop_new())
-    , lavoratore(&LettoreSdl::lavora, this)
+    , lavoratore(&LettorePulse::lavora, this)
 {
 }
 
-LettoreSdl::~LettoreSdl()
+LettorePulse::~LettorePulse()
 {
     {
         std::lock_guard blocco(mutex);
@@ -304,7 +304,7 @@ LettoreSdl::~LettoreSdl()
         pa_mainloop_free(ciclo);
 }
 
-void LettoreSdl::suona(const QString &percorso)
+void LettorePulse::suona(const QString &percorso)
 {
     if (!ciclo)
         return;
@@ -316,7 +316,7 @@ void LettoreSdl::suona(const QString &percorso)
     pa_mainloop_wakeup(ciclo);
 }
 
-void LettoreSdl::lavora()
+void LettorePulse::lavora()
 {
     if (!ciclo) {
         statoCorrente = Stato::Muto;
