@@ -128,7 +128,6 @@ void CasellaTesto::keyPressEvent(QKeyEvent *evento)
 
 Immagine::Immagine(QWidget *genitore) : QLabel(genitore)
 {
-    setAttribute(::Qt::WA_TransparentForMouseEvents, false);
 }
 
 void Immagine::setPicture(const QPixmap &nuova)
