@@ -6,11 +6,13 @@ cd "$(dirname "$0")"
 
 paccheti=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev
     libpulse-dev libsndfile1-dev
-    pulseaudio pulseaudio-utils
-    xvfb x11-utils
 )
+# The tests start their own sound server and X server.
+if [ "${1:-play}" = test ]; then
+    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils)
+fi
 
 mancanti=()
 for p in "${paccheti[@]}"; do
@@ -26,7 +28,7 @@ fi
 case "${1:-play}" in
 play)
     cmake --preset release
-    cmake --build --preset release -j"$(nproc)"
+    cmake --build --preset release -j"$(nproc)" --target zibaldo
     exec ./build/release/zibaldo/zibaldo
     ;;
 test)

@@ -126,7 +126,8 @@ struct Banco
         form->Load();
         form->show();
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the window did not become active: focus checks will fail");
         return *form;
     }
 

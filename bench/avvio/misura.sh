@@ -11,7 +11,8 @@ giri=${3:-10}
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing: skipped"; exit 77; }
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: otherwise the server resets when a run's program leaves, and refuses the next one meanwhile.
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 tmp=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -25,7 +26,7 @@ misura() { # program window-title -> "ms KiB"
     "$1" >/dev/null 2>&1 &
     pid=$!
     until xwininfo -name "$2" 2>/dev/null | grep -q IsViewable; do
-        kill -0 "$pid" 2>/dev/null || { echo "failed"; return; }
+        kill -0 "$pid" 2>/dev/null || { echo "a run of $1 failed to start" >&2; return; }
     done
     fine=$(date +%s%N)
     sleep 0.5
@@ -46,6 +47,7 @@ for _ in $(seq "$giri"); do
     misura "$minimo" Minimo >>"$tmp/minimo"
 done
 for quale in gioco minimo; do
+    [ -s "$tmp/$quale" ] || { echo "$quale: no run started"; exit 1; }
     ms=$(cut -d' ' -f1 "$tmp/$quale" | mediana)
     kib=$(cut -d' ' -f2 "$tmp/$quale" | mediana)
     awk -v q="$quale" -v ms="$ms" -v n="$giri" -v kib="$kib" \
