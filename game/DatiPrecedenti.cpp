@@ -23,20 +23,12 @@ QString DatiPrecedenti::NomeFile(int lista)
 
 std::optional<int> DatiPrecedenti::Interpreta(const QByteArray &contenuto, int lunghezza)
 {
-    qsizetype fine = 0;
-    while (fine < contenuto.size() && contenuto[fine] != '\r' && contenuto[fine] != '\n')
-        ++fine;
-    const QByteArray numero = contenuto.left(fine);
-    qsizetype cifre = numero.startsWith('-') ? 1 : 0;
-    if (cifre == numero.size())
-        return std::nullopt;
-    for (qsizetype i = cifre; i < numero.size(); ++i) {
-        if (numero[i] < '0' || numero[i] > '9')
-            return std::nullopt;
-    }
+    // from_chars takes exactly an optional "-" and digits; the line end or the file's end must follow.
+    const char *inizio = contenuto.constData();
+    const char *fine = inizio + contenuto.size();
     int valore = 0;
-    const auto [resto, errore] = std::from_chars(numero.constData(), numero.constData() + numero.size(), valore);
-    if (errore != std::errc() || resto != numero.constData() + numero.size())
+    const auto [resto, errore] = std::from_chars(inizio, fine, valore);
+    if (errore != std::errc() || (resto != fine && *resto != '\r' && *resto != '\n'))
         return std::nullopt;
     if (!Integer::entra(valore) || valore < 0 || valore > lunghezza)
         return std::nullopt;

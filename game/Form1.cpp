@@ -9,8 +9,7 @@
 
 namespace {
 
-const QString MessaggioFine = QStringLiteral(
-    "LA MAESTRA E' SCAPPATA, IL GIOCO E' FINITO.\r\n\r\nVUOI GIOCARE ANCORA?");
+constexpr char MessaggioFine[] = "LA MAESTRA E' SCAPPATA, IL GIOCO E' FINITO.\r\n\r\nVUOI GIOCARE ANCORA?";
 
 // The board's inner rectangle in the classroom drawing.
 constexpr float LavagnaLeft = 29;
@@ -207,7 +206,7 @@ bool Form1::Completamento()
         // A missing background leaves the current one.
         if (const auto fine = CaricaImmagine(File(QStringLiteral("fine.jpg"))))
             setPicture(*fine);
-        const int risposta = servizi.dialoghi.chiedi(this, MessaggioFine, QStringLiteral("ZIBALDO"));
+        const int risposta = servizi.dialoghi.chiedi(this, QString::fromLatin1(MessaggioFine), QStringLiteral("ZIBALDO"));
         d.rilanciaSospesa();
         if (risposta == Dialoghi::Si) {
             if (const auto inizio = CaricaImmagine(File(QStringLiteral("inizio.jpg"))))

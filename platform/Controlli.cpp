@@ -126,16 +126,11 @@ void CasellaTesto::keyPressEvent(QKeyEvent *evento)
     QLineEdit::keyPressEvent(evento);
 }
 
-Immagine::Immagine(QWidget *genitore) : QLabel(genitore)
-{
-}
-
 void Immagine::setPicture(const QPixmap &nuova)
 {
-    picture = nuova;
-    setPixmap(picture);
-    if (!picture.isNull())
-        resize(picture.size());
+    setPixmap(nuova);
+    if (!nuova.isNull())
+        resize(nuova.size());
 }
 
 void Immagine::Move(float nuovoLeft, float nuovoTop)

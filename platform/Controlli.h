@@ -94,10 +94,10 @@ class Immagine : public QLabel
     Q_OBJECT
 
 public:
-    explicit Immagine(QWidget *genitore);
+    explicit Immagine(QWidget *genitore) : QLabel(genitore) {}
 
     void setPicture(const QPixmap &picture);
-    bool haPicture() const { return !picture.isNull(); }
+    bool haPicture() const { return !pixmap().isNull(); }
 
     float Left() const { return left; }
     float Top() const { return top; }
@@ -107,7 +107,6 @@ public:
     void Move(float left, float top);
 
 private:
-    QPixmap picture;
     float left = 0;
     float top = 0;
 };

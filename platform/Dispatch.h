@@ -32,7 +32,6 @@ public:
     [[noreturn]] void termina();
 
     bool terminato() const { return fine; }
-    int profondita() const { return livello; }
 
 private:
     void erroreRuntime(const QString &messaggio) noexcept;

@@ -18,7 +18,6 @@ public:
     constexpr Integer(int valore) : v(controlla(valore)) {}
 
     constexpr int valore() const { return v; }
-    explicit constexpr operator int() const { return v; }
 
     friend constexpr Integer operator+(Integer a, Integer b) { return Integer(a.v + b.v); }
     friend constexpr Integer operator-(Integer a, Integer b) { return Integer(a.v - b.v); }

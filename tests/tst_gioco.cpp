@@ -585,10 +585,7 @@ void TestGioco::figuraMancante()
     QVERIFY(f.Image2->isVisible());
     digita(f, QStringLiteral("ABETE"));
     b.lettore.richieste.clear();
-    QFile rotto(b.percorso(QStringLiteral("ABITO.jpg")));
-    QVERIFY(rotto.open(QIODevice::WriteOnly));
-    rotto.write("not a picture");
-    rotto.close();
+    b.scrivi(QStringLiteral("ABITO.jpg"), "not a picture");
 
     QTest::mouseClick(f.Command3, Qt::LeftButton);
 

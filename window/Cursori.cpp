@@ -7,13 +7,7 @@
 
 QCursor Cursori::LoadResPicture(int id)
 {
-    QPoint puntoCaldo;
-    if (id == ManoIndice)
-        puntoCaldo = QPoint(12, 1);
-    else if (id == ManoChiusa)
-        puntoCaldo = QPoint(16, 14);
-    else
-        throw ErroreRuntime("Resource with identifier '" + std::to_string(id) + "' not found");
+    const QPoint puntoCaldo = id == ManoIndice ? QPoint(12, 1) : QPoint(16, 14);
     const QPixmap figura(QStringLiteral(":/cursori/%1.png").arg(id));
     if (figura.isNull())
         throw ErroreRuntime("Resource with identifier '" + std::to_string(id) + "' not found");

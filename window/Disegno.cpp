@@ -2,8 +2,6 @@
 
 #include "Caratteri.h"
 
-#include <QFont>
-
 namespace {
 
 struct DisegnoPulsante

@@ -1,6 +1,7 @@
 // The game heard through a real sound server: the real program greets the
 // child, and a word presented in the real window is heard whole.
 
+#include "../Banco.h"
 #include "Form1.h"
 #include "LettorePulse.h"
 #include "ProvaAudio.h"
@@ -57,20 +58,6 @@ double udito(const QList<qint16> &campioni)
         --ultimo;
     return (ultimo - primo) * 1000.0 / Campionamento;
 }
-
-class Muto : public Uscita
-{
-public:
-    void termina() override {}
-};
-
-class Fissa : public Cartella
-{
-public:
-    explicit Fissa(QString percorso) : cartella(std::move(percorso)) {}
-    QString percorso() const override { return cartella; }
-    QString cartella;
-};
 
 } // namespace
 
@@ -134,10 +121,10 @@ void TestAudioGioco::unaParolaSiSenteIntera()
 
     LettorePulse lettore;
     QTRY_VERIFY_WITH_TIMEOUT(lettore.attivo(), 5000);
-    Muto uscita;
+    UscitaRegistratore uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;
-    Fissa programma(cartella.path());
+    CartellaFissa programma(cartella.path());
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, programma});
     form.Load();
     form.show();

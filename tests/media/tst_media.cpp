@@ -65,30 +65,30 @@ QStringList voci()
     return tutte;
 }
 
-QStringList suoniDelleParole()
+QStringList conEstensione(const QStringList &basi, const QString &estensione)
 {
     QStringList nomi;
-    for (const QString &voce : voci())
-        nomi.append(voce + QStringLiteral(".wav"));
+    for (const QString &base : basi)
+        nomi.append(base + estensione);
     return nomi;
+}
+
+QStringList suoniDelleParole()
+{
+    return conEstensione(voci(), QStringLiteral(".wav"));
 }
 
 QStringList suoniEffetti()
 {
-    QStringList nomi;
-    for (const QString &effetto : Effetti)
-        nomi.append(effetto + QStringLiteral(".wav"));
+    QStringList basi = Effetti;
     for (int cifra = 0; cifra <= 9; ++cifra)
-        nomi.append(QStringLiteral("%1.wav").arg(cifra));
-    return nomi;
+        basi.append(QString::number(cifra));
+    return conEstensione(basi, QStringLiteral(".wav"));
 }
 
 QStringList immaginiDelleParole()
 {
-    QStringList nomi;
-    for (const QString &voce : voci())
-        nomi.append(voce + QStringLiteral(".jpg"));
-    return nomi;
+    return conEstensione(voci(), QStringLiteral(".jpg"));
 }
 
 // Every file that a list entry or an effect names.
