@@ -10,14 +10,15 @@ giri=${3:-10}
 
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null || { echo "Xvfb or xwininfo missing: skipped"; exit 77; }
 
-display=:$((90 + RANDOM % 100))
-# -noreset: otherwise the server resets when a run's program leaves, and refuses the next one meanwhile.
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
 tmp=$(mktemp -d)
+# -displayfd: the server takes a free display itself, so another X server on the machine never clashes.
+# -noreset: otherwise the server resets when a run's program leaves, and refuses the next one meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start: skipped"; exit 77; }
+export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb
 
 # Pulse and timers of the game make no difference to start-up; no sound server is needed.
 misura() { # program window-title -> "ms KiB"
