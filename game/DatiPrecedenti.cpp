@@ -9,6 +9,10 @@
 
 #include <charconv>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A progress line is a few bytes; a longer first line is not one.
@@ -51,9 +55,17 @@ bool DatiPrecedenti::Scrivi(const QString &percorso, int posizione)
 
 std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
 {
-    QFile file(percorso);
-    if (!file.open(QIODevice::ReadOnly))
+    // A FIFO or a device must not hold the window: open without waiting, then read regular files only.
+    const int descrittore = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore < 0)
         return std::nullopt;
+    struct stat stato {};
+    QFile file;
+    if (::fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)
+        || !file.open(descrittore, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descrittore);
+        return std::nullopt;
+    }
     const QByteArray riga = file.readLine(LunghezzaMassima);
     if (!riga.endsWith('\n') && !file.atEnd())
         return std::nullopt;
