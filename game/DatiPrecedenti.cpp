@@ -4,7 +4,10 @@
 
 #include "ElenchiParole.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <charconv>
@@ -17,6 +20,49 @@ namespace {
 
 // A progress line is a few bytes; a longer first line is not one.
 constexpr qint64 LunghezzaMassima = 64;
+
+// The longest line a save writes: "-32768" and CR LF.
+constexpr qint64 RigaPiuLunga = 8;
+
+// A FIFO or a device must not hold the window: the open never waits, and
+// anything but a regular file is refused.
+bool ApriFileRegolare(QFile &file, const QString &percorso)
+{
+    const int descrittore = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descrittore < 0)
+        return false;
+    struct stat stato {};
+    if (::fstat(descrittore, &stato) == 0 && S_ISREG(stato.st_mode)
+        && file.open(descrittore, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(descrittore);
+    return false;
+}
+
+// A save cut short before its rename leaves its temporary behind, named as
+// QSaveFile names it: the file's name, a point and six letters. Only such a
+// regular file that holds a progress line, or the start of one, is ours.
+void RimuoviTemporanei(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    const QDir cartella = info.dir();
+    const QRegularExpression nome(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    static const QRegularExpression riga(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]*(\r\n?)?")));
+    const QStringList candidati =
+        cartella.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::NoSymLinks | QDir::CaseSensitive);
+    for (const QString &candidato : candidati) {
+        if (!nome.match(candidato).hasMatch())
+            continue;
+        QFile file;
+        if (!ApriFileRegolare(file, cartella.filePath(candidato)))
+            continue;
+        const QByteArray contenuto = file.read(RigaPiuLunga + 1);
+        file.close();
+        if (contenuto.size() <= RigaPiuLunga && riga.match(QString::fromLatin1(contenuto)).hasMatch())
+            QFile::remove(cartella.filePath(candidato));
+    }
+}
 
 } // namespace
 
@@ -41,6 +87,7 @@ std::optional<int> DatiPrecedenti::Interpreta(const QByteArray &contenuto, int l
 
 bool DatiPrecedenti::Scrivi(const QString &percorso, int posizione)
 {
+    RimuoviTemporanei(percorso);
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -55,17 +102,9 @@ bool DatiPrecedenti::Scrivi(const QString &percorso, int posizione)
 
 std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
 {
-    // A FIFO or a device must not hold the window: open without waiting, then read regular files only.
-    const int descrittore = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descrittore < 0)
-        return std::nullopt;
-    struct stat stato {};
     QFile file;
-    if (::fstat(descrittore, &stato) != 0 || !S_ISREG(stato.st_mode)
-        || !file.open(descrittore, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descrittore);
+    if (!ApriFileRegolare(file, percorso))
         return std::nullopt;
-    }
     const QByteArray riga = file.readLine(LunghezzaMassima);
     if (!riga.endsWith('\n') && !file.atEnd())
         return std::nullopt;

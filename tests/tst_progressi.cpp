@@ -1,5 +1,5 @@
-// The progress files against what a folder may hold instead of them: FIFOs,
-// devices, sockets, folders, unreadable files.
+// The progress files against what a folder may hold instead of them (FIFOs,
+// devices, sockets, folders, unreadable files) and against saves cut short.
 
 #include "Banco.h"
 #include "DatiPrecedenti.h"
@@ -13,11 +13,20 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/fsuid.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -181,6 +190,59 @@ private:
     std::thread filo;
 };
 
+// Runs a save in a child process that the kernel kills at its first call of
+// one of the given system calls; true when it died there.
+bool salvaEMuoriA(const QString &percorso, int posizione, const QList<int> &chiamate)
+{
+#if defined(__x86_64__)
+    constexpr unsigned architettura = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned architettura = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    std::vector<sock_filter> filtro{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, architettura, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const int chiamata : chiamate) {
+        filtro.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(chiamata), 0, 1));
+        filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    filtro.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog programma{static_cast<unsigned short>(filtro.size()), filtro.data()};
+
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        // No core file from the kill, and no child left behind if the save hangs.
+        const rlimit nessuno{0, 0};
+        ::setrlimit(RLIMIT_CORE, &nessuno);
+        ::alarm(10);
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0
+            || ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &programma) != 0)
+            ::_exit(2);
+        DatiPrecedenti::Scrivi(percorso, posizione);
+        ::_exit(0);
+    }
+    int stato = 0;
+    return figlio > 0 && ::waitpid(figlio, &stato, 0) == figlio && WIFSIGNALED(stato) && WTERMSIG(stato) == SIGSYS;
+}
+
+QByteArray contenuto(const QString &percorso)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QStringList elenco(const QTemporaryDir &cartella)
+{
+    QStringList nomi = QDir(cartella.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    nomi.sort();
+    return nomi;
+}
+
 } // namespace
 
 class TestProgressi : public QObject
@@ -190,6 +252,10 @@ class TestProgressi : public QObject
 private slots:
     void fileNonRegolari_data();
     void fileNonRegolari();
+    void temporaneiAvanzati_data();
+    void temporaneiAvanzati();
+    void salvataggioInterrotto_data();
+    void salvataggioInterrotto();
 };
 
 void TestProgressi::fileNonRegolari_data()
@@ -244,6 +310,130 @@ void TestProgressi::fileNonRegolari()
     QCOMPARE(f.PosizioneParola, Integer(posizione));
     QVERIFY(!f.dispatch().terminato());
     QVERIFY(b.dialoghi.errori.isEmpty());
+}
+
+void TestProgressi::temporaneiAvanzati_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<char>("tipo");
+    QTest::addColumn<QByteArray>("dentro");
+    QTest::addColumn<bool>("rimosso");
+
+    // f: regular file, d: folder, l: link to a file outside, p: FIFO.
+    QTest::newRow("a stray of this file") << "0.txt.RNbWmv" << 'f' << QByteArray("12\r\n") << true;
+    QTest::newRow("an empty stray") << "0.txt.aRbPYm" << 'f' << QByteArray() << true;
+    QTest::newRow("a stray cut short") << "0.txt.QwErTy" << 'f' << QByteArray("-3") << true;
+    QTest::newRow("the longest line") << "0.txt.QwErTy" << 'f' << QByteArray("-32768\r\n") << true;
+    QTest::newRow("another list's stray") << "1.txt.RNbWmv" << 'f' << QByteArray("12\r\n") << false;
+    QTest::newRow("five letters") << "0.txt.RNbWm" << 'f' << QByteArray("12\r\n") << false;
+    QTest::newRow("seven letters") << "0.txt.RNbWmvx" << 'f' << QByteArray("12\r\n") << false;
+    QTest::newRow("a digit in the name") << "0.txt.RN1Wmv" << 'f' << QByteArray("12\r\n") << false;
+    QTest::newRow("the name in capitals") << "0.TXT.RNbWmv" << 'f' << QByteArray("12\r\n") << false;
+    QTest::newRow("a teacher's note so named") << "0.txt.appunt" << 'f' << QByteArray("da rifare\n") << false;
+    QTest::newRow("longer than a progress line") << "0.txt.RNbWmv" << 'f' << QByteArray("123456789") << false;
+    QTest::newRow("a folder so named") << "0.txt.RNbWmv" << 'd' << QByteArray() << false;
+    QTest::newRow("a link so named") << "0.txt.RNbWmv" << 'l' << QByteArray("12\r\n") << false;
+    QTest::newRow("a FIFO so named") << "0.txt.RNbWmv" << 'p' << QByteArray() << false;
+}
+
+void TestProgressi::temporaneiAvanzati()
+{
+    QFETCH(QString, nome);
+    QFETCH(char, tipo);
+    QFETCH(QByteArray, dentro);
+    QFETCH(bool, rimosso);
+
+    QTemporaryDir cartella;
+    QTemporaryDir altrove;
+    const QString file = cartella.filePath(QStringLiteral("0.txt"));
+    const QString piantato = cartella.filePath(nome);
+    const QString bersaglio = altrove.filePath(QStringLiteral("bersaglio"));
+    QVERIFY(DatiPrecedenti::Scrivi(file, 3));
+    switch (tipo) {
+    case 'f': {
+        QFile f(piantato);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(dentro), dentro.size());
+        break;
+    }
+    case 'd':
+        QVERIFY(QDir().mkdir(piantato));
+        break;
+    case 'l': {
+        QFile f(bersaglio);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(dentro), dentro.size());
+        QVERIFY(QFile::link(bersaglio, piantato));
+        break;
+    }
+    case 'p':
+        QCOMPARE(::mkfifo(QFile::encodeName(piantato).constData(), 0644), 0);
+        break;
+    }
+
+    QVERIFY(DatiPrecedenti::Scrivi(file, 5));
+
+    QCOMPARE(contenuto(file), QByteArray("5\r\n"));
+    QCOMPARE(QFileInfo::exists(piantato) || QFileInfo(piantato).isSymLink(), !rimosso);
+    QStringList attesi{QStringLiteral("0.txt")};
+    if (!rimosso)
+        attesi << nome;
+    attesi.sort();
+    QCOMPARE(elenco(cartella), attesi);
+    if (tipo == 'f' && !rimosso)
+        QCOMPARE(contenuto(piantato), dentro);
+    if (tipo == 'l')
+        QCOMPARE(contenuto(bersaglio), dentro);
+}
+
+void TestProgressi::salvataggioInterrotto_data()
+{
+    QTest::addColumn<QList<int>>("chiamate");
+    QTest::addColumn<QByteArray>("vecchio");
+    QTest::addColumn<bool>("avanzo");
+
+    const QList<int> scrittura{SYS_write, SYS_pwrite64, SYS_writev, SYS_pwritev};
+    const QList<int> sincronia{SYS_fdatasync, SYS_fsync};
+    QList<int> collegamento{SYS_linkat};
+    QList<int> rinomina{SYS_renameat, SYS_renameat2};
+#ifdef SYS_link
+    collegamento << SYS_link;
+#endif
+#ifdef SYS_rename
+    rinomina << SYS_rename;
+#endif
+    const QByteArray vecchio("3\r\n");
+    QTest::newRow("at the write") << scrittura << vecchio << false;
+    QTest::newRow("at the sync") << sincronia << vecchio << false;
+    QTest::newRow("at the link") << collegamento << vecchio << false;
+    // The temporary is in the folder under its own name by then.
+    QTest::newRow("at the rename") << rinomina << vecchio << true;
+    QTest::newRow("first save, at the link") << collegamento << QByteArray() << false;
+}
+
+void TestProgressi::salvataggioInterrotto()
+{
+    QFETCH(QList<int>, chiamate);
+    QFETCH(QByteArray, vecchio);
+    QFETCH(bool, avanzo);
+
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("0.txt"));
+    if (!vecchio.isEmpty())
+        QVERIFY(DatiPrecedenti::Scrivi(file, vecchio.trimmed().toInt()));
+
+    QVERIFY2(salvaEMuoriA(file, 12, chiamate), "the save did not die at that call");
+
+    // The old file whole, or none as before.
+    QCOMPARE(contenuto(file), vecchio.isEmpty() ? QByteArray("(missing)") : vecchio);
+    const QStringList dopoLaMorte = elenco(cartella);
+    if (avanzo)
+        QCOMPARE(dopoLaMorte.filter(QRegularExpression(QStringLiteral("^0\\.txt\\.[A-Za-z]{6}$"))).size(), 1);
+
+    // The next save of that file puts the new line in place and leaves nothing else.
+    QVERIFY(DatiPrecedenti::Scrivi(file, 5));
+    QCOMPARE(contenuto(file), QByteArray("5\r\n"));
+    QCOMPARE(elenco(cartella), QStringList{QStringLiteral("0.txt")});
 }
 
 QTEST_MAIN(TestProgressi)
