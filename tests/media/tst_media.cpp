@@ -91,10 +91,16 @@ QStringList immaginiDelleParole()
     return conEstensione(voci(), QStringLiteral(".jpg"));
 }
 
+// The same pictures at twice the size, for screens scaled above 1.
+QStringList immaginiDoppie()
+{
+    return conEstensione(voci(), QStringLiteral("@2x.jpg"));
+}
+
 // Every file that a list entry or an effect names.
 QStringList fileNominati()
 {
-    return suoniDelleParole() + suoniEffetti() + immaginiDelleParole();
+    return suoniDelleParole() + suoniEffetti() + immaginiDelleParole() + immaginiDoppie();
 }
 
 QStringList mancanti(const QString &cartella, const QStringList &nomi)
@@ -230,6 +236,74 @@ Wav caricaWav(const QString &nome)
     return wav.value_or(Wav{});
 }
 
+// Below this distance two thumbnails show the same drawing; distinct words lie far above.
+constexpr double SogliaSomiglianza = 6;
+
+bool bianco(QRgb c)
+{
+    return std::min({qRed(c), qGreen(c), qBlue(c)}) >= 235;
+}
+
+// The part of a picture that is drawn, white margins left out.
+QRect disegno(const QImage &img)
+{
+    int x0 = img.width(), y0 = img.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            if (!bianco(riga[x])) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
+}
+
+// A thumbnail to compare pictures by: colours survive, detail and placement do not.
+QImage impronta(const QImage &img, bool soloDisegno)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    const QImage parte = soloDisegno ? rgb.copy(disegno(rgb)) : rgb;
+    return parte.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Mean difference of the colour channels, 0 (equal) to 255.
+double distanza(const QImage &a, const QImage &b)
+{
+    double somma = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            somma += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return somma / (3.0 * a.width() * a.height());
+}
+
+QImage leggiJpeg(const QString &nome, QString &errore)
+{
+    QImageReader lettore(QDir(MediaSorgente).filePath(nome));
+    lettore.setDecideFormatFromContent(true);
+    if (lettore.format() != "jpeg") {
+        errore = nome + u": not a JPEG file"_qs;
+        return {};
+    }
+    QImage img = lettore.read();
+    if (img.isNull())
+        errore = nome + u": "_qs + lettore.errorString();
+    return img;
+}
+
+// "ALICE 2" -> "ALICE": the two entries of one author are one person.
+QString persona(const QString &voce)
+{
+    static const QRegularExpression numero(QStringLiteral(" [0-9]$"));
+    return QString(voce).remove(numero);
+}
+
 } // namespace
 
 class TestMedia : public QObject
@@ -254,6 +328,7 @@ private slots:
 
     void immagine_data();
     void immagine();
+    void immaginiTutteDiverse();
 };
 
 void TestMedia::elenchiLivelli_data()
@@ -313,7 +388,7 @@ void TestMedia::presentiInCartella()
 {
     QFETCH(QString, cartella);
     const QStringList nomi = fileNominati();
-    QCOMPARE(nomi.size(), 168 * 2 + 14);
+    QCOMPARE(nomi.size(), 168 * 3 + 14);
     const QStringList assenti = mancanti(cartella, nomi);
     QVERIFY2(assenti.isEmpty(), qPrintable(u"missing: "_qs + assenti.join(u", ")));
 }
@@ -418,40 +493,74 @@ void TestMedia::lodiTutteDiverse()
 
 void TestMedia::immagine_data()
 {
-    QTest::addColumn<QString>("nome");
-    for (const QString &nome : immaginiDelleParole())
-        QTest::newRow(qPrintable(nome)) << nome;
+    QTest::addColumn<QString>("voce");
+    for (const QString &voce : voci())
+        QTest::newRow(qPrintable(voce)) << voce;
 }
 
 void TestMedia::immagine()
 {
-    QFETCH(QString, nome);
-    QImageReader lettore(QDir(MediaSorgente).filePath(nome));
-    lettore.setDecideFormatFromContent(true);
-    QCOMPARE(lettore.format(), QByteArray("jpeg"));
-    const QImage img = lettore.read();
-    QVERIFY2(!img.isNull(), qPrintable(lettore.errorString()));
+    QFETCH(QString, voce);
+    QString errore;
+    const QImage img = leggiJpeg(voce + u".jpg"_qs, errore);
+    QVERIFY2(!img.isNull(), qPrintable(errore));
+    const QImage doppia = leggiJpeg(voce + u"@2x.jpg"_qs, errore);
+    QVERIFY2(!doppia.isNull(), qPrintable(errore));
+
+    // The board shows the 1x picture centred at its own size.
     QVERIFY2(img.width() <= 435 && img.height() <= 302,
              qPrintable(QStringLiteral("%1 x %2").arg(img.width()).arg(img.height())));
     QVERIFY(img.width() >= 100 && img.height() >= 100);
+    QCOMPARE(doppia.size(), img.size() * 2);
 
-    // White at the corners, and a drawing in the middle.
-    for (const QPoint angolo : {QPoint(1, 1), QPoint(img.width() - 2, 1), QPoint(1, img.height() - 2),
-                                QPoint(img.width() - 2, img.height() - 2)}) {
-        const QColor c = img.pixelColor(angolo);
-        QVERIFY2(std::min({c.red(), c.green(), c.blue()}) >= 235, qPrintable(c.name()));
+    for (const QImage &i : {img, doppia}) {
+        // White at the corners, and a drawing in the middle.
+        for (const QPoint angolo : {QPoint(1, 1), QPoint(i.width() - 2, 1), QPoint(1, i.height() - 2),
+                                    QPoint(i.width() - 2, i.height() - 2)}) {
+            const QColor c = i.pixelColor(angolo);
+            QVERIFY2(bianco(c.rgb()), qPrintable(c.name()));
+        }
+        const QImage rgb = i.convertToFormat(QImage::Format_RGB32);
+        qsizetype disegnati = 0;
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x) {
+                if (std::min({qRed(riga[x]), qGreen(riga[x]), qBlue(riga[x])}) < 200)
+                    ++disegnati;
+            }
+        }
+        QVERIFY2(disegnati * 20 > qsizetype(i.width()) * i.height(),
+                 qPrintable(QStringLiteral("only %1 drawn pixels").arg(disegnati)));
     }
-    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
-    qsizetype disegnati = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            if (std::min({qRed(riga[x]), qGreen(riga[x]), qBlue(riga[x])}) < 200)
-                ++disegnati;
+
+    // The 2x picture is the same drawing, not another one of the right size.
+    const double scarto = distanza(impronta(img, false), impronta(doppia, false));
+    QVERIFY2(scarto < 3, qPrintable(QStringLiteral("the 2x picture differs by %1").arg(scarto)));
+}
+
+// No two words share a picture: the same drawing, even moved or resized, looks alike once
+// its white margins are cut and it is shrunk to a thumbnail.
+void TestMedia::immaginiTutteDiverse()
+{
+    const QStringList tutte = voci();
+    QList<QImage> impronte;
+    for (const QString &voce : tutte) {
+        QString errore;
+        const QImage img = leggiJpeg(voce + u".jpg"_qs, errore);
+        QVERIFY2(!img.isNull(), qPrintable(errore));
+        impronte.append(impronta(img, true));
+    }
+    QStringList uguali;
+    for (qsizetype i = 0; i < tutte.size(); ++i) {
+        for (qsizetype j = i + 1; j < tutte.size(); ++j) {
+            if (persona(tutte[i]) == persona(tutte[j]))
+                continue;
+            const double d = distanza(impronte[i], impronte[j]);
+            if (d < SogliaSomiglianza)
+                uguali.append(QStringLiteral("%1 ~ %2 (%3)").arg(tutte[i], tutte[j]).arg(d, 0, 'f', 1));
         }
     }
-    QVERIFY2(disegnati * 20 > qsizetype(img.width()) * img.height(),
-             qPrintable(QStringLiteral("only %1 drawn pixels").arg(disegnati)));
+    QVERIFY2(uguali.isEmpty(), qPrintable(u"pictures too much alike: "_qs + uguali.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestMedia)

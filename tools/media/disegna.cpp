@@ -1,18 +1,17 @@
-// Draws the word pictures from figure.tsv: Noto Color Emoji glyphs and our own SVGs,
-// placed on a white board-sized canvas, saved as JPEG; then a contact sheet of all of them.
+// Draws the word pictures from figure.tsv: Noto Emoji drawings and our own SVGs placed on a
+// white board-sized canvas, saved as JPEG at 1x and at 2x (NAME@2x.jpg); then a contact sheet.
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
-#include <QRawFont>
-#include <QSvgRenderer>
-#include <QTextLayout>
+#include <QProcess>
 #include <QTextStream>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -20,8 +19,7 @@ namespace {
 
 constexpr QSize Tela{300, 220};
 constexpr int QualitaJpeg = 85;
-constexpr int PixelEmoji = 109; // the one bitmap strike of Noto Color Emoji
-const QString FontEmoji = QStringLiteral("/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf");
+constexpr int LatoOriginale = 1024; // pixels of a drawing before it is scaled to its box
 
 struct Elemento
 {
@@ -94,80 +92,78 @@ void disponi(QList<Elemento> &elementi)
         liberi[i]->riquadro = schemi[n - 1][i];
 }
 
+// The drawings as images, rendered once by rsvg-convert far larger than any board picture
+// and scaled down smoothly from there, so that the 1x and the 2x pictures are both crisp.
 class Pittore
 {
 public:
-    explicit Pittore(QString cartellaSvg) : cartellaSvg(std::move(cartellaSvg))
-    {
-        const int id = QFontDatabase::addApplicationFont(FontEmoji);
-        const QStringList famiglie = QFontDatabase::applicationFontFamilies(id);
-        if (!famiglie.isEmpty())
-            famigliaEmoji = famiglie.first();
-    }
+    explicit Pittore(QString cartella) : cartellaSvg(std::move(cartella)) {}
 
-    bool pronto() const { return !famigliaEmoji.isEmpty(); }
-
-    // The item as an image cropped to its drawing, or a null image with the reason.
-    QImage immagine(const Elemento &e, QSizeF riquadro, QString &perche) const
+    // The item fitted into a box of that size in pixels, or a null image with the reason.
+    QImage immagine(const Elemento &e, QSizeF riquadro, QString &perche)
     {
-        if (e.testo.startsWith(u"svg:"))
-            return svg(e.testo.mid(4), riquadro, perche);
-        return emoji(e.testo, riquadro, perche);
+        const QImage &grande = originale(e.testo, perche);
+        if (grande.isNull())
+            return {};
+        return grande.scaled(riquadro.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
 
 private:
-    QImage svg(const QString &nome, QSizeF riquadro, QString &perche) const
+    const QImage &originale(const QString &testo, QString &perche)
     {
-        QSvgRenderer renderer(cartellaSvg + u'/' + nome + QStringLiteral(".svg"));
-        if (!renderer.isValid()) {
-            perche = u"SVG unreadable: "_qs + nome;
-            return {};
-        }
-        const QSizeF misura = renderer.viewBoxF().size().scaled(riquadro, Qt::KeepAspectRatio);
-        QImage img(misura.toSize(), QImage::Format_ARGB32_Premultiplied);
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        renderer.render(&p);
-        return img;
+        auto trovata = originali.find(testo);
+        if (trovata == originali.end())
+            trovata = originali.insert(testo, carica(testo, perche));
+        return *trovata;
     }
 
-    QImage emoji(QString testo, QSizeF riquadro, QString &perche) const
+    QImage carica(const QString &testo, QString &perche) const
     {
-        // Qt 6.4 hands U+FE0F to a fallback font, which would split the sequence.
-        testo.remove(QChar(0xFE0F));
-        QFont font(famigliaEmoji);
-        font.setPixelSize(PixelEmoji);
-        // A sequence the font lacks falls back to another font or splits into several glyphs.
-        QTextLayout layout(testo, font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        int glifi = 0;
-        for (const QGlyphRun &run : layout.glyphRuns()) {
-            if (run.rawFont().familyName() != famigliaEmoji) {
-                perche = u"not in the emoji font: "_qs + testo;
-                return {};
-            }
-            glifi += int(run.glyphIndexes().size());
-        }
-        if (glifi != 1) {
-            perche = QStringLiteral("%1 glyphs for one emoji: %2").arg(glifi).arg(testo);
+        if (testo.startsWith(u"svg:"))
+            return disegnaSvg(cartellaSvg + u'/' + testo.mid(4) + u".svg"_qs, perche);
+        // An emoji's drawing has a margin inside its square: only the drawing counts.
+        const QString file = cartellaSvg + u"/emoji/"_qs + codiceEmoji(testo) + u".svg"_qs;
+        if (!QFileInfo::exists(file)) {
+            perche = u"no drawing for "_qs + testo + u" (run emoji.sh): "_qs + file;
             return {};
         }
-        QImage tela(256, 256, QImage::Format_ARGB32_Premultiplied);
-        tela.fill(Qt::transparent);
-        {
-            QPainter p(&tela);
-            p.setFont(font);
-            p.drawText(tela.rect(), Qt::AlignCenter, testo);
-        }
-        const QRect pieno = ritaglio(tela);
-        if (pieno.width() < 20 || pieno.height() < 20) {
-            perche = u"blank glyph: "_qs + testo;
+        const QImage quadrato = disegnaSvg(file, perche);
+        if (quadrato.isNull())
+            return {};
+        const QRect pieno = ritaglio(quadrato);
+        if (pieno.width() < LatoOriginale / 8 || pieno.height() < LatoOriginale / 8) {
+            perche = u"blank drawing: "_qs + testo;
             return {};
         }
-        const QImage glifo = tela.copy(pieno);
-        return glifo.scaled(riquadro.toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return quadrato.copy(pieno);
+    }
+
+    // "🧙‍♀️" -> "1f9d9-200d-2640": the code points without the variation selector.
+    static QString codiceEmoji(const QString &testo)
+    {
+        QStringList codici;
+        for (const char32_t c : testo.toUcs4()) {
+            if (c != 0xFE0F)
+                codici.append(QStringLiteral("%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+        }
+        return codici.join(u'-');
+    }
+
+    static QImage disegnaSvg(const QString &file, QString &perche)
+    {
+        QProcess rsvg;
+        const QString lato = QString::number(LatoOriginale);
+        rsvg.start(u"rsvg-convert"_qs, {u"-w"_qs, lato, u"-h"_qs, lato, u"-a"_qs, u"-f"_qs, u"png"_qs, file});
+        if (!rsvg.waitForFinished(60000) || rsvg.exitStatus() != QProcess::NormalExit || rsvg.exitCode() != 0) {
+            perche = u"rsvg-convert failed on "_qs + file + u": "_qs + QString::fromLocal8Bit(rsvg.readAllStandardError());
+            return {};
+        }
+        QImage img = QImage::fromData(rsvg.readAllStandardOutput(), "PNG");
+        if (img.isNull()) {
+            perche = u"rsvg-convert gave no picture for "_qs + file;
+            return {};
+        }
+        return img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
 
     static QRect ritaglio(const QImage &img)
@@ -188,7 +184,7 @@ private:
     }
 
     QString cartellaSvg;
-    QString famigliaEmoji;
+    QHash<QString, QImage> originali;
 };
 
 // A grey silhouette of the item lying on the ground behind it, as under a low sun on the left.
@@ -209,24 +205,28 @@ void disegnaOmbra(QPainter &p, const QImage &img, const QRectF &dove)
     p.restore();
 }
 
-bool disegnaFigura(const Pittore &pittore, const Figura &figura, QImage &tela)
+// The picture at scala times the board's size: every box and position scales, the drawings
+// are scaled from their large renderings, so the 2x picture is the 1x one with twice the detail.
+std::optional<QImage> disegnaFigura(Pittore &pittore, const Figura &figura, int scala)
 {
-    tela = QImage(Tela, QImage::Format_RGB32);
+    QImage tela(Tela * scala, QImage::Format_RGB32);
     tela.fill(Qt::white);
     QPainter p(&tela);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::Antialiasing);
     for (const Elemento &e : figura.elementi) {
+        const QRectF riquadro(e.riquadro->topLeft() * scala, e.riquadro->size() * scala);
         QString perche;
-        QImage img = pittore.immagine(e, e.riquadro->size(), perche);
+        QImage img = pittore.immagine(e, riquadro.size(), perche);
         if (img.isNull()) {
             errore(figura.voce + u": "_qs + perche);
-            return false;
+            return std::nullopt;
         }
         if (e.specchio)
             img = img.mirrored(true, false);
-        QRectF dove(QPointF(), img.size());
-        dove.moveCenter(e.riquadro->center());
+        // Whole pixels: a drawing at a half-pixel position would be resampled and blurred.
+        const QPointF angolo = riquadro.center() - QPointF(img.width(), img.height()) / 2;
+        const QRectF dove(QPointF(std::round(angolo.x()), std::round(angolo.y())), img.size());
         if (e.ombra)
             disegnaOmbra(p, img, dove);
         p.save();
@@ -236,7 +236,7 @@ bool disegnaFigura(const Pittore &pittore, const Figura &figura, QImage &tela)
         p.drawImage(dove, img);
         p.restore();
     }
-    return true;
+    return tela;
 }
 
 bool leggiFigure(const QString &percorso, QList<Figura> &figure)
@@ -279,31 +279,36 @@ bool leggiFigure(const QString &percorso, QList<Figura> &figure)
     return true;
 }
 
-// All pictures at half size, twelve to a row, each with its entry underneath.
+// All pictures at the size the child sees them, eight to a row, each with its entry underneath.
 QImage foglioProva(const QList<Figura> &figure, const QList<QImage> &immagini)
 {
-    constexpr int Colonne = 12;
-    const QSize miniatura = Tela / 2;
-    constexpr int Etichetta = 20, Spazio = 8;
+    constexpr int Colonne = 8;
+    constexpr int Etichetta = 24, Spazio = 10;
     const int righe = int((immagini.size() + Colonne - 1) / Colonne);
-    QImage foglio(Colonne * (miniatura.width() + Spazio) + Spazio,
-                  righe * (miniatura.height() + Etichetta + Spazio) + Spazio, QImage::Format_RGB32);
-    foglio.fill(QColor(225, 225, 225));
+    QImage foglio(Colonne * (Tela.width() + Spazio) + Spazio,
+                  righe * (Tela.height() + Etichetta + Spazio) + Spazio, QImage::Format_RGB32);
+    foglio.fill(QColor(200, 200, 200));
     QPainter p(&foglio);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(u"DejaVu Sans"_qs);
-    font.setPixelSize(13);
+    font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
     for (qsizetype i = 0; i < immagini.size(); ++i) {
-        const int x = Spazio + int(i % Colonne) * (miniatura.width() + Spazio);
-        const int y = Spazio + int(i / Colonne) * (miniatura.height() + Etichetta + Spazio);
-        p.drawImage(QRect(QPoint(x, y), miniatura), immagini[i]);
-        p.drawText(QRect(x, y + miniatura.height(), miniatura.width(), Etichetta), Qt::AlignCenter,
-                   figure[i].voce);
+        const int x = Spazio + int(i % Colonne) * (Tela.width() + Spazio);
+        const int y = Spazio + int(i / Colonne) * (Tela.height() + Etichetta + Spazio);
+        p.drawImage(QPoint(x, y), immagini[i]);
+        p.drawText(QRect(x, y + Tela.height(), Tela.width(), Etichetta), Qt::AlignCenter, figure[i].voce);
     }
     return foglio;
+}
+
+bool salva(const QImage &img, const QString &percorso)
+{
+    if (img.save(percorso, "JPEG", QualitaJpeg))
+        return true;
+    errore(u"cannot write "_qs + percorso);
+    return false;
 }
 
 } // namespace
@@ -316,11 +321,7 @@ int main(int argc, char *argv[])
         errore(u"usage: disegna figure.tsv svg-folder media-folder contact-sheet.jpg"_qs);
         return 2;
     }
-    const Pittore pittore(argomenti[2]);
-    if (!pittore.pronto()) {
-        errore(u"cannot load "_qs + FontEmoji);
-        return 1;
-    }
+    Pittore pittore(argomenti[2]);
     QList<Figura> figure;
     if (!leggiFigure(argomenti[1], figure))
         return 1;
@@ -328,23 +329,18 @@ int main(int argc, char *argv[])
     bool tutteBene = true;
     QList<QImage> immagini;
     for (const Figura &figura : std::as_const(figure)) {
-        QImage tela;
-        if (!disegnaFigura(pittore, figura, tela)) {
+        const auto semplice = disegnaFigura(pittore, figura, 1);
+        const auto doppia = disegnaFigura(pittore, figura, 2);
+        if (!semplice || !doppia) {
             tutteBene = false;
             continue;
         }
-        const QString percorso = argomenti[3] + u'/' + figura.voce + QStringLiteral(".jpg");
-        if (!tela.save(percorso, "JPEG", QualitaJpeg)) {
-            errore(u"cannot write "_qs + percorso);
+        const QString base = argomenti[3] + u'/' + figura.voce;
+        if (!salva(*semplice, base + u".jpg"_qs) || !salva(*doppia, base + u"@2x.jpg"_qs))
             return 1;
-        }
-        immagini.append(tela);
+        immagini.append(*semplice);
     }
     if (!tutteBene)
         return 1;
-    if (!foglioProva(figure, immagini).save(argomenti[4], "JPEG", QualitaJpeg)) {
-        errore(u"cannot write "_qs + argomenti[4]);
-        return 1;
-    }
-    return 0;
+    return salva(foglioProva(figure, immagini), argomenti[4]) ? 0 : 1;
 }

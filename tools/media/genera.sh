@@ -1,9 +1,21 @@
 #!/bin/bash
 # Rebuilds every sound and picture that the game reads from its folder, into media/,
 # and the contact sheet docs/media-contact-sheet.jpg. Run by hand from anywhere:
-#   tools/media/genera.sh
-# Offline: Debian's festival Italian voice, sox, Noto Color Emoji and our SVGs through Qt.
+#   tools/media/genera.sh          everything
+#   tools/media/genera.sh voce     only the sounds
+#   tools/media/genera.sh figure   only the pictures
+# Offline: Debian's festival Italian voice, sox, Noto Emoji's SVGs and ours through rsvg and Qt.
 set -euo pipefail
+
+COSA=${1:-tutto}
+case $COSA in
+tutto | voce | figure) ;;
+*) echo "usage: genera.sh [voce|figure]" >&2; exit 2 ;;
+esac
+# fa PARTE: true when this run remakes that half of the media.
+fa() {
+    [[ $COSA == tutto || $COSA == "$1" ]]
+}
 
 QUI=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 RADICE=$(cd "$QUI/../.." && pwd)
@@ -14,8 +26,8 @@ VOCE=voice_lp_diphone   # festvox-italp16k, the female Italian voice
 LENTEZZA=1.3            # festival's Duration_Stretch: slower than its default, for children
 VOLUME=-7               # dBFS RMS of the loudest 50 ms of every spoken sound
 
-PACCHETTI=(festival festvox-italp16k festlex-ifd sox fonts-noto-color-emoji fonts-dejavu-core
-           cmake g++ make qt6-base-dev qt6-svg-dev)
+PACCHETTI=(festival festvox-italp16k festlex-ifd sox librsvg2-bin fonts-dejavu-core
+           cmake g++ make qt6-base-dev)
 
 installa_mancanti() {
     local mancanti=()
@@ -77,13 +89,18 @@ mapfile -t VOCI < <(voci_del_gioco)
 echo "Removing the old media"
 mkdir -p "$MEDIA" "$(dirname "$FOGLIO")"
 for voce in "${VOCI[@]}"; do
-    rm -f "$MEDIA/$voce.wav" "$MEDIA/$voce.jpg"
+    fa voce && rm -f "$MEDIA/$voce.wav"
+    fa figure && rm -f "$MEDIA/$voce.jpg" "$MEDIA/$voce@2x.jpg"
 done
-for nome in pulsante inizio male scream 0 1 2 3 4 5 6 7 8 9; do
-    rm -f "$MEDIA/$nome.wav"
-done
-rm -f "$FOGLIO"
+if fa voce; then
+    for nome in pulsante inizio male scream 0 1 2 3 4 5 6 7 8 9; do
+        rm -f "$MEDIA/$nome.wav"
+    done
+fi
+fa figure && rm -f "$FOGLIO"
 
+# The sounds: body not indented, so that the two halves' histories stay apart.
+if fa voce; then
 echo "Speaking ${#VOCI[@]} words"
 declare -A PRONUNCIA
 while IFS=$'\t' read -r voce testo; do
@@ -122,9 +139,12 @@ sox -R "$LAVORO/aiuto16k.wav" -e floating-point -b 32 "$LAVORO/aiuto.wav" rate 2
     silence 1 0.002 1% reverse silence 1 0.002 1% reverse pitch 500 tempo 1.15 norm -3
 sox "$LAVORO/aah.wav" "$LAVORO/aiuto.wav" "$LAVORO/scream.wav"
 "$STRUMENTI/livella" "$LAVORO/scream.wav" "$MEDIA/scream.wav" "$VOLUME" >/dev/null
+fi
 
-echo "Drawing ${#VOCI[@]} pictures"
-QT_QPA_PLATFORM=offscreen "$STRUMENTI/disegna" "$QUI/figure.tsv" "$QUI/svg" "$MEDIA" "$FOGLIO"
+if fa figure; then
+    echo "Drawing ${#VOCI[@]} pictures at 1x and 2x"
+    QT_QPA_PLATFORM=offscreen "$STRUMENTI/disegna" "$QUI/figure.tsv" "$QUI/svg" "$MEDIA" "$FOGLIO"
+fi
 
 echo "Done: $(find "$MEDIA" -name '*.wav' | wc -l) sounds, $(find "$MEDIA" -name '*.jpg' | wc -l) pictures," \
      "$(du -sh "$MEDIA" | cut -f1) in media/"
