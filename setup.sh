@@ -9,9 +9,9 @@ paccheti=(
     qt6-base-dev
     libpulse-dev libsndfile1-dev
 )
-# The tests start their own sound server and X server.
+# The tests start their own sound server and X server; the fuzzer needs clang and its runtime.
 if [ "${1:-play}" = test ]; then
-    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils)
+    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev)
 fi
 
 mancanti=()
@@ -35,8 +35,14 @@ test)
     for preset in release asan; do
         cmake --preset "$preset"
         cmake --build --preset "$preset" -j"$(nproc)"
-        ctest --preset "$preset"
+        ctest --preset "$preset" -E '^tst_tempesta$'
+        # The storm of clicks and keys in a step of its own, with its figures.
+        ctest --preset "$preset" -R '^tst_tempesta$' -V
     done
+    # The progress reader under libFuzzer and the sanitizers, a fixed number of runs.
+    cmake --preset fuzz
+    cmake --build --preset fuzz -j"$(nproc)"
+    ctest --preset fuzz
     ;;
 *)
     echo "usage: $0 play|test" >&2
