@@ -23,8 +23,7 @@ MEDIA=$RADICE/media
 FOGLIO=$RADICE/docs/media-contact-sheet.jpg
 
 VOCE=voice_lp_diphone   # festvox-italp16k, the female Italian voice
-LENTEZZA=1.3            # festival's Duration_Stretch: slower than its default, for children
-VOLUME=-7               # dBFS RMS of the loudest 50 ms of every spoken sound
+VOLUME=-12              # LUFS (BS.1770) of every spoken sound
 
 PACCHETTI=(festival festvox-italp16k festlex-ifd sox librsvg2-bin fonts-dejavu-core
            cmake g++ make qt6-base-dev)
@@ -51,21 +50,37 @@ righe() {
     grep -v '^#' "$1" | grep -v '^[[:space:]]*$'
 }
 
-# parla TEXT OUT.wav: says the UTF-8 text in the game's voice and levels it.
-parla() {
-    printf '%s\n' "$1" | iconv -f UTF-8 -t ISO-8859-1 >"$LAVORO/testo.txt"
-    text2wave -eval "($VOCE)" -eval "(Parameter.set 'Duration_Stretch $LENTEZZA)" -scale 0.5 \
-        "$LAVORO/testo.txt" -o "$LAVORO/grezzo.wav" >/dev/null 2>&1
-    sox -R "$LAVORO/grezzo.wav" -e floating-point -b 32 "$LAVORO/voce.wav" rate 22050
-    "$STRUMENTI/livella" "$LAVORO/voce.wav" "$2" "$VOLUME" >/dev/null
+# parla_tutto: says every "NAME<TAB>UTF-8 text" line of its input in the game's voice, in one
+# festival run, and levels each into media/NAME.wav. The praises and the welcome ("festa")
+# are said with a gladder contour.
+parla_tutto() {
+    local grezzi=$LAVORO/grezzi
+    mkdir -p "$grezzi"
+    {
+        printf '(%s)\n(load "%s")\n(prepara_voce)\n' "$VOCE" "$QUI/voce.scm"
+        while IFS=$'\t' read -r nome testo; do
+            [ "$nome" = festa ] && { printf '(voce_festosa)\n'; continue; }
+            printf '(parla "%s" "%s/%s.wav" "%s/%s.txt")\n' "$testo" "$grezzi" "$nome" "$grezzi" "$nome"
+        done
+    } | iconv -f UTF-8 -t ISO-8859-1 >"$LAVORO/parla.scm"
+    festival -b "$LAVORO/parla.scm"
+    for grezzo in "$grezzi"/*.wav; do
+        local nome
+        nome=$(basename "$grezzo" .wav)
+        # A high-pass well below the voice takes away the synthesiser's offset and rumble.
+        sox -R "$grezzo" -e floating-point -b 32 "$LAVORO/voce.wav" highpass 60 rate 22050
+        # shellcheck disable=SC2046 # "occlusiva START END" gives livella two arguments
+        "$STRUMENTI/livella" "$LAVORO/voce.wav" "$MEDIA/$nome.wav" "$VOLUME" \
+            $(sed -n 's/^occlusiva //p' "$grezzi/$nome.txt") >/dev/null
+    done
 }
 
-# effetto OUT.wav SOX-ARGS...: a synthesised sound, trimmed and peaked at -1 dBFS.
+# effetto OUT.wav LUFS SOX-ARGS...: a synthesised sound, trimmed and levelled.
 effetto() {
-    local uscita=$1
-    shift
+    local uscita=$1 volume=$2
+    shift 2
     sox -R -n -r 22050 -c 1 -e floating-point -b 32 "$LAVORO/effetto.wav" "$@"
-    "$STRUMENTI/livella" "$LAVORO/effetto.wav" "$uscita" >/dev/null
+    "$STRUMENTI/livella" "$LAVORO/effetto.wav" "$uscita" "$volume" >/dev/null
 }
 
 installa_mancanti
@@ -101,29 +116,29 @@ fa figure && rm -f "$FOGLIO"
 
 # The sounds: body not indented, so that the two halves' histories stay apart.
 if fa voce; then
-echo "Speaking ${#VOCI[@]} words"
-declare -A PRONUNCIA
+echo "Speaking ${#VOCI[@]} words, the praises and the welcome"
+declare -A pronuncia
 while IFS=$'\t' read -r voce testo; do
-    PRONUNCIA[$voce]=$testo
+    pronuncia[$voce]=$testo
 done < <(righe "$QUI/pronuncia.tsv")
-for voce in "${VOCI[@]}"; do
-    parla "${PRONUNCIA[$voce]:-${voce,,}}" "$MEDIA/$voce.wav"
-done
-
-echo "Speaking the praises and the welcome"
-while IFS=$'\t' read -r nome testo; do
-    parla "$testo" "$MEDIA/$nome.wav"
-done < <(righe "$QUI/frasi.tsv")
+{
+    for voce in "${VOCI[@]}"; do
+        printf '%s\t%s\n' "$voce" "${pronuncia[$voce]:-${voce,,}}"
+    done
+    printf 'festa\n'
+    righe "$QUI/frasi.tsv"
+} | parla_tutto
 
 echo "Synthesising the effects"
+# No effect is louder than the words: the click and the buzz a little softer.
 # A key's click: a 3 ms noise tick over a fast-dying 2.4 kHz ping, 30 ms in all.
-effetto "$MEDIA/pulsante.wav" synth 0.03 sine 2400 synth 0.03 whitenoise mix \
+effetto "$MEDIA/pulsante.wav" $((VOLUME - 3)) synth 0.03 sine 2400 synth 0.03 whitenoise mix \
     fade q 0 0.03 0.027 highpass 800 gain -3
 # A wrong letter: two soft low notes going down, a gentle "bo-oop".
 sox -R -n -r 22050 -c 1 -e floating-point -b 32 "$LAVORO/nota1.wav" synth 0.14 triangle 330 fade h 0.01 0.14 0.06
 sox -R -n -r 22050 -c 1 -e floating-point -b 32 "$LAVORO/nota2.wav" synth 0.22 triangle 247 fade h 0.01 0.22 0.12
 sox "$LAVORO/nota1.wav" "$LAVORO/nota2.wav" "$LAVORO/male.wav" lowpass 1500
-"$STRUMENTI/livella" "$LAVORO/male.wav" "$MEDIA/male.wav" >/dev/null
+"$STRUMENTI/livella" "$LAVORO/male.wav" "$MEDIA/male.wav" $((VOLUME - 2)) >/dev/null
 # The teacher's scream: a cartoon "aaah" whose pitch climbs and falls with a 7 Hz vibrato,
 # shaped into an "a" by its formants, then the voice crying "Aiuto!".
 piega=$(awk 'BEGIN { d = 1 / 14; for (i = 0; i < 14; ++i) {
@@ -137,8 +152,15 @@ printf 'Aiuto!\n' >"$LAVORO/aiuto.txt"
 text2wave -eval "($VOCE)" -scale 0.5 "$LAVORO/aiuto.txt" -o "$LAVORO/aiuto16k.wav" >/dev/null 2>&1
 sox -R "$LAVORO/aiuto16k.wav" -e floating-point -b 32 "$LAVORO/aiuto.wav" rate 22050 \
     silence 1 0.002 1% reverse silence 1 0.002 1% reverse pitch 500 tempo 1.15 norm -3
-sox "$LAVORO/aah.wav" "$LAVORO/aiuto.wav" "$LAVORO/scream.wav"
-"$STRUMENTI/livella" "$LAVORO/scream.wav" "$MEDIA/scream.wav" "$VOLUME" >/dev/null
+sox "$LAVORO/aah.wav" "$LAVORO/aiuto.wav" "$LAVORO/scream.wav" highpass 60
+"$STRUMENTI/livella" "$LAVORO/scream.wav" "$MEDIA/scream.wav" $((VOLUME - 1)) >/dev/null
+
+echo "Measuring the sounds"
+"$STRUMENTI/misura" "$MEDIA" "$QUI/frasi.tsv" >"$LAVORO/misure.txt" || {
+    cat "$LAVORO/misure.txt"
+    exit 1
+}
+tail -n 2 "$LAVORO/misure.txt"
 fi
 
 if fa figure; then

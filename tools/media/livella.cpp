@@ -1,108 +1,24 @@
-// Levels one synthesised sound for the game: trims the silence around it, brings its loudest
-// 50 ms to a common loudness, limits the peaks to -1 dBFS and writes 16-bit mono PCM.
+// Levels one synthesised sound for the game: cuts the voicing before the burst of a first
+// voiceless stop, trims the silence around it, brings the whole sound to a common loudness,
+// keeps the peaks below -1 dBFS, removes any offset and writes 16-bit mono PCM.
 // Input: a mono 32-bit float WAV (as sox writes it with -e floating-point -b 32).
+
+#include "analisi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr double Tetto = 0.891;          // -1 dBFS
+using analisi::Suono;
+
+constexpr double Tetto = 0.881;          // -1.1 dBFS: below -1 dBFS after rounding to 16 bits
 constexpr double SogliaSilenzio = 0.015; // RMS of the peak: -36 dB, below the quietest consonant
-constexpr double FinestraSecondi = 0.05; // loudness window, about a vowel's length
-
-struct Suono
-{
-    int frequenza = 0;
-    std::vector<double> campioni;
-};
-
-std::uint32_t leggi32(const char *p)
-{
-    return std::uint32_t(std::uint8_t(p[0])) | std::uint32_t(std::uint8_t(p[1])) << 8
-           | std::uint32_t(std::uint8_t(p[2])) << 16 | std::uint32_t(std::uint8_t(p[3])) << 24;
-}
-
-std::uint16_t leggi16(const char *p)
-{
-    return std::uint16_t(std::uint8_t(p[0]) | std::uint8_t(p[1]) << 8);
-}
-
-std::optional<Suono> leggiWav(const char *percorso)
-{
-    std::ifstream in(percorso, std::ios::binary);
-    const std::vector<char> dati{std::istreambuf_iterator<char>(in), {}};
-    if (dati.size() < 12 || std::memcmp(dati.data(), "RIFF", 4) != 0 || std::memcmp(dati.data() + 8, "WAVE", 4) != 0)
-        return std::nullopt;
-    Suono s;
-    bool formatoBuono = false;
-    for (std::size_t pos = 12; pos + 8 <= dati.size();) {
-        const char *blocco = dati.data() + pos;
-        const std::size_t lunghezza = leggi32(blocco + 4);
-        if (pos + 8 + lunghezza > dati.size())
-            break;
-        if (std::memcmp(blocco, "fmt ", 4) == 0 && lunghezza >= 16) {
-            const std::uint16_t formato = leggi16(blocco + 8), canali = leggi16(blocco + 10);
-            const std::uint16_t bit = leggi16(blocco + 22);
-            s.frequenza = int(leggi32(blocco + 12));
-            // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
-            const std::uint16_t vero = formato == 0xFFFE && lunghezza >= 26 ? leggi16(blocco + 32) : formato;
-            formatoBuono = vero == 3 && canali == 1 && bit == 32;
-        } else if (std::memcmp(blocco, "data", 4) == 0 && formatoBuono) {
-            s.campioni.resize(lunghezza / 4);
-            for (std::size_t i = 0; i < s.campioni.size(); ++i) {
-                float f;
-                std::memcpy(&f, blocco + 8 + 4 * i, 4);
-                s.campioni[i] = f;
-            }
-            return s;
-        }
-        pos += 8 + lunghezza + (lunghezza & 1);
-    }
-    return std::nullopt;
-}
-
-void scrivi16(std::string &out, std::uint16_t v)
-{
-    out += char(v & 0xFF);
-    out += char(v >> 8);
-}
-
-void scrivi32(std::string &out, std::uint32_t v)
-{
-    scrivi16(out, std::uint16_t(v & 0xFFFF));
-    scrivi16(out, std::uint16_t(v >> 16));
-}
-
-bool scriviWav(const char *percorso, const Suono &s)
-{
-    const auto byteDati = std::uint32_t(s.campioni.size() * 2);
-    std::string out = "RIFF";
-    scrivi32(out, 36 + byteDati);
-    out += "WAVEfmt ";
-    scrivi32(out, 16);
-    scrivi16(out, 1); // PCM
-    scrivi16(out, 1); // mono
-    scrivi32(out, std::uint32_t(s.frequenza));
-    scrivi32(out, std::uint32_t(s.frequenza * 2));
-    scrivi16(out, 2);
-    scrivi16(out, 16);
-    out += "data";
-    scrivi32(out, byteDati);
-    for (const double x : s.campioni)
-        scrivi16(out, std::uint16_t(std::int16_t(std::lround(std::clamp(x, -1.0, 1.0) * 32767))));
-    std::ofstream file(percorso, std::ios::binary);
-    file.write(out.data(), std::streamsize(out.size()));
-    return bool(file);
-}
+constexpr double SogliaScoppio = 0.018;  // of the loudest 5 ms: -35 dB, below the softest burst
 
 double picco(const std::vector<double> &x)
 {
@@ -138,22 +54,22 @@ void taglia(Suono &s)
                                      s.campioni.begin() + std::ptrdiff_t(ultimo));
 }
 
-// RMS of the loudest 50 ms: vowels carry the loudness a listener hears.
-double volumeBreve(const Suono &s)
+// Drops what comes before the burst of a first voiceless stop [da, a) (seconds): the closure
+// is silent in speech, and voicing in it makes "topo" sound like "dopo". The diphones join in
+// the middle of the stop, and the burst is in the second half: the first window there that is
+// loud enough and not mostly low.
+void togliMormorio(Suono &s, double da, double a)
 {
-    const std::size_t finestra = std::size_t(s.frequenza * FinestraSecondi);
-    const std::size_t passo = std::max<std::size_t>(1, finestra / 5);
-    double massimo = 0;
-    for (std::size_t inizio = 0; inizio < s.campioni.size(); inizio += passo) {
-        const std::size_t fine = std::min(s.campioni.size(), inizio + finestra);
-        double somma = 0;
-        for (std::size_t i = inizio; i < fine; ++i)
-            somma += s.campioni[i] * s.campioni[i];
-        massimo = std::max(massimo, std::sqrt(somma / double(finestra)));
-        if (fine == s.campioni.size())
-            break;
+    const analisi::Finestre f = analisi::finestre(s);
+    const double soglia = SogliaScoppio * f.massimo();
+    const auto inizio = std::size_t(std::max(0.0, (da + a) / 2 - 0.005) * s.frequenza) / f.passo;
+    const std::size_t fine = std::min(f.tutto.size(), std::size_t(a * s.frequenza) / f.passo);
+    for (std::size_t i = inizio; i < fine; ++i) {
+        if (f.tutto[i] >= soglia && !f.bassa(i)) {
+            s.campioni.erase(s.campioni.begin(), s.campioni.begin() + std::ptrdiff_t(i * f.passo));
+            return;
+        }
     }
-    return massimo;
 }
 
 // Look-ahead limiter: a gain curve that never lets a sample past the ceiling and moves smoothly.
@@ -183,7 +99,7 @@ void limita(Suono &s)
 
 void sfuma(Suono &s)
 {
-    const std::size_t entrata = std::min(s.campioni.size(), std::size_t(s.frequenza * 0.002));
+    const std::size_t entrata = std::min(s.campioni.size(), std::size_t(s.frequenza * 0.001));
     const std::size_t uscita = std::min(s.campioni.size(), std::size_t(s.frequenza * 0.008));
     for (std::size_t i = 0; i < entrata; ++i)
         s.campioni[i] *= double(i) / double(entrata);
@@ -191,47 +107,53 @@ void sfuma(Suono &s)
         s.campioni[s.campioni.size() - 1 - i] *= double(i) / double(uscita);
 }
 
+void togliOffset(Suono &s)
+{
+    double media = 0;
+    for (const double x : s.campioni)
+        media += x;
+    media /= double(s.campioni.size());
+    for (double &x : s.campioni)
+        x -= media;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // livella IN.wav OUT.wav [target dBFS of the loudest 50 ms]; without a target only the peak is set.
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: livella in.wav out.wav [loudness-dBFS]\n");
+    // livella IN.wav OUT.wav LUFS [START END]: START END is the stretch of a first voiceless stop.
+    if (argc != 4 && argc != 6) {
+        std::fprintf(stderr, "usage: livella in.wav out.wav loudness-LUFS [stop-start stop-end]\n");
         return 2;
     }
-    auto suono = leggiWav(argv[1]);
+    auto suono = analisi::leggiWav(argv[1]);
     if (!suono || suono->campioni.empty() || picco(suono->campioni) == 0) {
-        std::fprintf(stderr, "livella: %s is not a mono 32-bit float WAV with sound in it\n", argv[1]);
+        std::fprintf(stderr, "livella: %s is not a mono WAV with sound in it\n", argv[1]);
         return 1;
     }
+    if (argc == 6)
+        togliMormorio(*suono, std::atof(argv[4]), std::atof(argv[5]));
     taglia(*suono);
+    togliOffset(*suono);
     const Suono originale = *suono;
-    const auto amplifica = [&](double guadagno) {
+    const double obiettivo = std::atof(argv[3]);
+    // The limiter takes back part of the gain, so aim again until the loudness is reached.
+    double guadagno = std::pow(10.0, (obiettivo - analisi::sonorita(originale)) / 20);
+    for (int prova = 0; prova < 12; ++prova) {
         *suono = originale;
         for (double &x : suono->campioni)
             x *= guadagno;
         limita(*suono);
-    };
-    double guadagno = Tetto / picco(originale.campioni);
-    amplifica(guadagno);
-    if (argc == 4) {
-        // The limiter takes back part of the gain, so aim again until the loudness is reached.
-        const double obiettivo = std::pow(10.0, std::atof(argv[3]) / 20.0);
-        for (int prova = 0; prova < 12 && volumeBreve(*suono) < obiettivo * 0.97; ++prova) {
-            guadagno *= obiettivo / volumeBreve(*suono);
-            amplifica(guadagno);
-        }
+        const double scarto = obiettivo - analisi::sonorita(*suono);
+        if (std::abs(scarto) < 0.05)
+            break;
+        guadagno *= std::pow(10.0, scarto / 20);
     }
     sfuma(*suono);
-    // A sound that needed no limiting still reaches the ceiling.
-    const double finale = Tetto / picco(suono->campioni);
-    for (double &x : suono->campioni)
-        x *= finale;
-    if (!scriviWav(argv[2], *suono)) {
+    if (!analisi::scriviWav16(argv[2], *suono)) {
         std::fprintf(stderr, "livella: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::printf("%.1f\n", 20 * std::log10(volumeBreve(*suono)));
+    std::printf("%.1f LUFS, peak %.1f dBFS\n", analisi::sonorita(*suono), analisi::piccoDb(*suono));
     return 0;
 }
