@@ -113,9 +113,22 @@ std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
 
 void Form1::ScritturaDatiPrecedenti()
 {
-    const QString percorso = File(DatiPrecedenti::NomeFile(LivelloPrecedente.valore()));
+    SalvaPosizione(LivelloPrecedente);
+}
+
+void Form1::SalvaListaInUso()
+{
+    // Before the first choice there is no list in use.
+    if (NumeroParole > 0)
+        SalvaPosizione(LivelloCorrente);
+}
+
+void Form1::SalvaPosizione(Integer lista)
+{
+    const QString percorso = File(DatiPrecedenti::NomeFile(lista.valore()));
+    // The child sees nothing; whoever looks after the machine finds one line.
     if (!DatiPrecedenti::Scrivi(percorso, PosizioneParola.valore()))
-        PosizioneParola = 0;
+        qWarning("zibaldo: posizione non salvata in %s", qPrintable(percorso));
 }
 
 void Form1::LetturaDatiPrecedenti()

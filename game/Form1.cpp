@@ -2,6 +2,7 @@
 
 #include "ElenchiParole.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -74,6 +75,19 @@ QString Form1::File(const QString &nome) const
 {
     // One separator on every path: a backslash would be part of the name here.
     return servizi.cartella.percorso() + QLatin1Char('/') + nome;
+}
+
+void Form1::closeEvent(QCloseEvent *evento)
+{
+    d.esegui([this] { SalvaListaInUso(); });
+    QWidget::closeEvent(evento);
+}
+
+void Form1::End()
+{
+    // The program ends inside termina(): the child's place must be kept first.
+    SalvaListaInUso();
+    d.termina();
 }
 
 void Form1::Suona(const QString &nome)

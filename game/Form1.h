@@ -72,6 +72,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void CreaControlli();
@@ -83,7 +84,10 @@ private:
 
     void Suona(const QString &nome);
     QString File(const QString &nome) const;
-    [[noreturn]] void End() { d.termina(); }
+    [[noreturn]] void End();
+
+    void SalvaPosizione(Integer lista);
+    void SalvaListaInUso();
 
     Servizi servizi;
     Dispatch d;

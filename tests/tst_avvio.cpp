@@ -18,7 +18,6 @@ private slots:
     void pulsantiDiDisegno();
     void altriControlliDiDisegno();
     void ordineDiTabulazione();
-    void chiusuraNonScriveNulla();
 };
 
 void TestAvvio::variabiliIniziali()
@@ -155,17 +154,6 @@ void TestAvvio::ordineDiTabulazione()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), atteso.at(i));
     }
-}
-
-void TestAvvio::chiusuraNonScriveNulla()
-{
-    Banco b;
-    Form1 &f = b.avvia();
-    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
-    f.close();
-    QCoreApplication::processEvents();
-    QCOMPARE(QDir(b.dir.path()).entryList(QStringList{QStringLiteral("*.txt")}), QStringList());
 }
 
 QTEST_MAIN(TestAvvio)

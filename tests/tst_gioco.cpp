@@ -77,7 +77,8 @@ private slots:
     void centratura();
     void giroAllaFineDellElenco();
     void ripetiLaParola();
-    void esci();
+    void fineDelProgramma_data();
+    void fineDelProgramma();
 
     void partitaIntera_data();
     void partitaIntera();
@@ -303,26 +304,57 @@ void TestGioco::ripetiLaParola()
     QVERIFY(f.Text1->hasFocus());
 }
 
-void TestGioco::esci()
+void TestGioco::fineDelProgramma_data()
 {
+    QTest::addColumn<bool>("chiusura");
+    QTest::addColumn<int>("parole");
+    // parole: words presented after choosing LIVELLO 2; -1: no list chosen at all.
+    QTest::newRow("ESCI after ten words") << false << 10;
+    QTest::newRow("window closed after ten words") << true << 10;
+    QTest::newRow("ESCI right after choosing") << false << 0;
+    QTest::newRow("ESCI with no list chosen") << false << -1;
+    QTest::newRow("window closed with no list chosen") << true << -1;
+}
+
+void TestGioco::fineDelProgramma()
+{
+    QFETCH(bool, chiusura);
+    QFETCH(int, parole);
+
     Banco b;
-    Form1 &f = presenta(b, 1, 0);
-    for (int i = 0; i < 9; ++i) {
-        digita(f, f.ParolaCorrente);
+    b.scrivi(QStringLiteral("1.txt"), "3\r\n");
+    Form1 &f = b.avvia();
+    if (parole >= 0)
+        QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    for (int i = 0; i < parole; ++i) {
         QTest::mouseClick(f.Command3, Qt::LeftButton);
+        digita(f, f.ParolaCorrente);
     }
-    QCOMPARE(f.PosizioneParola, Integer(10));
     b.lettore.richieste.clear();
 
-    QTest::mouseClick(&f.command1(0), Qt::LeftButton);
+    if (chiusura) {
+        f.close();
+        QCoreApplication::processEvents();
+    } else {
+        QTest::mouseClick(&f.command1(0), Qt::LeftButton);
+        QCOMPARE(b.lettore.richieste, QStringList{Click});
+        QCOMPARE(b.uscita.chiamate, 1);
+        QVERIFY(f.dispatch().terminato());
+        // No handler runs after the end.
+        QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+        QCOMPARE(f.LivelloCorrente, Integer(parole >= 0 ? 1 : 0));
+    }
 
-    QCOMPARE(b.lettore.richieste, QStringList{Click});
-    QCOMPARE(b.uscita.chiamate, 1);
-    QVERIFY(f.dispatch().terminato());
-    // Nothing is saved at the end: the list resumes where it was last left.
-    QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("0\r\n"));
-    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QCOMPARE(f.LivelloCorrente, Integer(1));
+    // The list in use is kept; nothing is written for a list never chosen.
+    const int attesa = 3 + std::max(parole, 0);
+    QCOMPARE(QDir(b.dir.path()).entryList(QStringList{QStringLiteral("*.txt")}), QStringList{QStringLiteral("1.txt")});
+    QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray::number(attesa) + "\r\n");
+
+    // The next run goes on with the next word.
+    Form1 &g = b.riavvia();
+    QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(g.Command3, Qt::LeftButton);
+    QCOMPARE(g.ParolaCorrente, g.Parole[static_cast<std::size_t>(attesa)]);
 }
 
 void TestGioco::partitaIntera_data()
@@ -381,6 +413,8 @@ void TestGioco::partitaIntera()
         // The outer run of a lower-case letter never resumed: no second step.
         QCOMPARE(f.ImageTopo->Left(), 520.0f);
     }
+    // No keeps the list where it is, also from inside a nested run; Yes plays on and writes nothing.
+    QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray::number(risposta == Dialoghi::No ? parole : 0) + "\r\n");
     QCOMPARE(b.lettore.richieste.filter(QStringLiteral("scream.wav")).size(), 1);
 }
 
@@ -554,6 +588,9 @@ void TestGioco::salvataggioFallitoNonDistrugge()
     const rlimit vecchio = limite;
     limite.rlim_cur = 0;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    // One line for whoever looks after the machine, and no other.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^zibaldo: .*/1\\.txt$")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
     setrlimit(RLIMIT_FSIZE, &vecchio);
     std::signal(SIGXFSZ, vecchioSegnale);
