@@ -7,6 +7,9 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The user's data folder is named after the program: ~/.local/share/zibaldo.
+    QApplication::setApplicationName(QStringLiteral("zibaldo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
 
     LettorePulse lettore;
     UscitaQt uscita;

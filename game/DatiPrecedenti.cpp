@@ -123,17 +123,30 @@ void Form1::SalvaListaInUso()
         SalvaPosizione(LivelloCorrente);
 }
 
+QString Form1::CartellaDati()
+{
+    // Chosen once per run, at the first need.
+    if (cartellaDati.isEmpty())
+        cartellaDati = servizi.cartella.scrivibile() ? servizi.cartella.percorso() : servizi.cartella.datiUtente();
+    return cartellaDati;
+}
+
 void Form1::SalvaPosizione(Integer lista)
 {
-    const QString percorso = File(DatiPrecedenti::NomeFile(lista.valore()));
+    const QString cartella = CartellaDati();
+    const QString percorso = cartella + QLatin1Char('/') + DatiPrecedenti::NomeFile(lista.valore());
     // The child sees nothing; whoever looks after the machine finds one line.
-    if (!DatiPrecedenti::Scrivi(percorso, PosizioneParola.valore()))
+    if (!QDir().mkpath(cartella) || !DatiPrecedenti::Scrivi(percorso, PosizioneParola.valore()))
         qWarning("zibaldo: posizione non salvata in %s", qPrintable(percorso));
 }
 
 void Form1::LetturaDatiPrecedenti()
 {
     const int lunghezza = static_cast<int>(ElenchiParole::Elenco(LivelloCorrente.valore()).size());
-    const QString percorso = File(DatiPrecedenti::NomeFile(LivelloCorrente.valore()));
+    const QString nome = DatiPrecedenti::NomeFile(LivelloCorrente.valore());
+    QString percorso = CartellaDati() + QLatin1Char('/') + nome;
+    // A program's folder that can no longer be written still knows where its lists stood.
+    if (!QFileInfo::exists(percorso))
+        percorso = File(nome);
     PosizioneParola = DatiPrecedenti::Leggi(percorso, lunghezza).value_or(0);
 }

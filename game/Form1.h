@@ -66,7 +66,8 @@ public:
     void Timer1_Timer();
     void Timer2_Timer();
 
-    // The progress of the lists, one file each in the program's folder.
+    // The progress of the lists, one file each in the program's folder, or
+    // in the user's data folder when the program's cannot be written.
     void ScritturaDatiPrecedenti();
     void LetturaDatiPrecedenti();
 
@@ -88,9 +89,11 @@ private:
 
     void SalvaPosizione(Integer lista);
     void SalvaListaInUso();
+    QString CartellaDati();
 
     Servizi servizi;
     Dispatch d;
     Modulo modulo;
     QPixmap picture;
+    QString cartellaDati;
 };

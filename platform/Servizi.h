@@ -47,12 +47,17 @@ public:
     virtual float Rnd() = 0;
 };
 
-// The program's folder, without a trailing separator.
+// Where the program's files lie.
 class Cartella
 {
 public:
     virtual ~Cartella() = default;
+    // The program's folder, with the media, without a trailing separator.
     virtual QString percorso() const = 0;
+    // Whether the progress files may be kept in the program's folder.
+    virtual bool scrivibile() const = 0;
+    // The user's own data folder, for the progress files otherwise.
+    virtual QString datiUtente() const = 0;
 };
 
 struct Servizi

@@ -1,7 +1,11 @@
 #include "ServiziQt.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <chrono>
 
@@ -43,7 +47,27 @@ float CasualeStd::Rnd()
     return r < 1.0f ? r : 0.0f;
 }
 
-QString CartellaProgramma::percorso() const
+CartellaProgramma::CartellaProgramma() : CartellaProgramma(QCoreApplication::applicationDirPath()) {}
+
+CartellaProgramma::CartellaProgramma(const QString &cartellaEseguibile)
 {
-    return QCoreApplication::applicationDirPath();
+    // Relative, so that a copy installed under any prefix finds its data.
+    const QString dati = QDir::cleanPath(cartellaEseguibile + QStringLiteral("/" ZIBALDO_DATI_DA_BIN));
+    installata = QFileInfo(dati).isDir();
+    cartella = installata ? dati : QDir::cleanPath(cartellaEseguibile);
+}
+
+bool CartellaProgramma::scrivibile() const
+{
+    // Nothing is ever written into an installed copy, not even by root. A portable
+    // one is asked with a real file, which rights and read-only mounts both refuse.
+    if (installata)
+        return false;
+    QTemporaryFile prova(cartella + QStringLiteral("/.zibaldo-prova-XXXXXX"));
+    return prova.open();
+}
+
+QString CartellaProgramma::datiUtente() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

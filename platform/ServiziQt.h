@@ -29,8 +29,19 @@ private:
     std::mt19937 generatore{std::random_device{}()};
 };
 
+// The program's folder is the installed data folder beside bin/ when there is
+// one, else the executable's own folder: a portable copy.
 class CartellaProgramma : public Cartella
 {
 public:
-    QString percorso() const override;
+    CartellaProgramma();
+    explicit CartellaProgramma(const QString &cartellaEseguibile);
+
+    QString percorso() const override { return cartella; }
+    bool scrivibile() const override;
+    QString datiUtente() const override;
+
+private:
+    QString cartella;
+    bool installata = false;
 };

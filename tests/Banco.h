@@ -85,23 +85,30 @@ public:
     int semi = 0;
 };
 
+// The program's folder, writable or not as a test says, and the user's data folder.
 class CartellaFissa : public Cartella
 {
 public:
-    explicit CartellaFissa(QString percorso) : cartella(std::move(percorso)) {}
-    QString percorso() const override { return cartella; }
-    QString cartella;
+    CartellaFissa(QString programma, QString dati) : programma(std::move(programma)), dati(std::move(dati)) {}
+    QString percorso() const override { return programma; }
+    bool scrivibile() const override { return programmaScrivibile; }
+    QString datiUtente() const override { return dati; }
+    QString programma;
+    QString dati;
+    bool programmaScrivibile = true;
 };
 
 // A window in a temporary program folder, wired to recorders.
 struct Banco
 {
     QTemporaryDir dir;
+    // The user's home; the data folder inside it is made by the first save there.
+    QTemporaryDir casa;
     LettoreRegistratore lettore;
     UscitaRegistratore uscita;
     DialoghiRegistratore dialoghi;
     CasualeFisso casuale;
-    CartellaFissa cartella{dir.path()};
+    CartellaFissa cartella{dir.path(), casa.filePath(QStringLiteral("zibaldo"))};
     Dialoghi &scelti;
     std::unique_ptr<Form1> form;
 

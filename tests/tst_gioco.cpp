@@ -91,6 +91,8 @@ private slots:
     void elencoFinitoRiparteDaCapo();
     void primoCassettoNonSalva();
     void salvataggioFallitoNonDistrugge();
+    void cartellaDeiProgressi_data();
+    void cartellaDeiProgressi();
     void fileComeCartella();
 
     void figuraMancante();
@@ -599,6 +601,76 @@ void TestGioco::salvataggioFallitoNonDistrugge()
     QCOMPARE(f.LivelloCorrente, Integer(2));
     QVERIFY(!f.dispatch().terminato());
     QCOMPARE(QDir(b.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.txt")});
+}
+
+void TestGioco::cartellaDeiProgressi_data()
+{
+    QTest::addColumn<bool>("scrivibile");
+    // What "1.txt" holds in the program's folder and in the data folder, before and after; empty: no file.
+    QTest::addColumn<QByteArray>("programma");
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("ripresa");
+    QTest::addColumn<QByteArray>("programmaDopo");
+    QTest::addColumn<QByteArray>("datiDopo");
+
+    QTest::newRow("portable folder") << true << QByteArray() << QByteArray() << 0 << QByteArray("2\r\n") << QByteArray();
+    QTest::newRow("portable folder, data folder ignored")
+        << true << QByteArray("4\r\n") << QByteArray("9\r\n") << 4 << QByteArray("6\r\n") << QByteArray("9\r\n");
+    QTest::newRow("read-only folder") << false << QByteArray() << QByteArray() << 0 << QByteArray() << QByteArray("2\r\n");
+    QTest::newRow("read-only folder keeps its old positions")
+        << false << QByteArray("4\r\n") << QByteArray() << 4 << QByteArray("4\r\n") << QByteArray("6\r\n");
+    QTest::newRow("read-only folder, the data folder's file first")
+        << false << QByteArray("4\r\n") << QByteArray("9\r\n") << 9 << QByteArray("4\r\n") << QByteArray("11\r\n");
+}
+
+void TestGioco::cartellaDeiProgressi()
+{
+    QFETCH(bool, scrivibile);
+    QFETCH(QByteArray, programma);
+    QFETCH(QByteArray, dati);
+    QFETCH(int, ripresa);
+    QFETCH(QByteArray, programmaDopo);
+    QFETCH(QByteArray, datiDopo);
+
+    Banco b;
+    b.cartella.programmaScrivibile = scrivibile;
+    const QString uno = QStringLiteral("1.txt");
+    const QDir cartellaDati(b.cartella.dati);
+    if (!programma.isEmpty())
+        b.scrivi(uno, programma);
+    if (!dati.isEmpty()) {
+        QVERIFY(cartellaDati.mkpath(QStringLiteral(".")));
+        QFile file(cartellaDati.filePath(uno));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(dati);
+    }
+
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QCOMPARE(f.PosizioneParola, Integer(ripresa));
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QTest::mouseClick(&f.command1(0), Qt::LeftButton);
+
+    // Only these files, with these contents: nothing else is written anywhere.
+    const auto contenuti = [&](const QDir &cartella) {
+        QByteArray tutto;
+        for (const QString &nome : cartella.entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(cartella.filePath(nome));
+            tutto += nome.toLatin1() + '=' + (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+        }
+        return tutto;
+    };
+    const auto atteso = [&](const QByteArray &contenuto) {
+        return contenuto.isEmpty() ? QByteArray() : "1.txt=" + contenuto;
+    };
+    QCOMPARE(contenuti(QDir(b.dir.path())), atteso(programmaDopo));
+    QCOMPARE(contenuti(cartellaDati), atteso(datiDopo));
+
+    // The next run reads where this one wrote.
+    Form1 &g = b.riavvia();
+    QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
+    QCOMPARE(g.PosizioneParola, Integer(ripresa + 2));
 }
 
 void TestGioco::fileComeCartella()

@@ -34,6 +34,8 @@ private slots:
     void integerA16Bit();
     void immaginiDaFile();
     void suonaNonPropagaErrori();
+    void cartellaDelProgramma_data();
+    void cartellaDelProgramma();
 };
 
 namespace {
@@ -309,6 +311,38 @@ void TestPiattaforma::suonaNonPropagaErrori()
         propagato = true;
     }
     QVERIFY(!propagato);
+}
+
+void TestPiattaforma::cartellaDelProgramma_data()
+{
+    QTest::addColumn<QString>("eseguibile");
+    QTest::addColumn<QString>("programma");
+    QTest::addColumn<bool>("scrivibile");
+    // Paths below a temporary folder, except those that start with "/".
+    QTest::newRow("portable folder") << "zibaldo" << "zibaldo" << true;
+    QTest::newRow("installed copy") << "usr/bin" << "usr/share/zibaldo" << false;
+    // Root may write anywhere else; nobody may make a file here.
+    QTest::newRow("a folder nobody can write") << "/proc" << "/proc" << false;
+}
+
+void TestPiattaforma::cartellaDelProgramma()
+{
+    QFETCH(QString, eseguibile);
+    QFETCH(QString, programma);
+    QFETCH(bool, scrivibile);
+
+    QTemporaryDir radice;
+    const QDir base(radice.path());
+    const auto percorso = [&](const QString &p) { return p.startsWith(QLatin1Char('/')) ? p : base.filePath(p); };
+    QVERIFY(base.mkpath(percorso(eseguibile)));
+    QVERIFY(base.mkpath(percorso(programma)));
+    const QStringList prima = QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    const CartellaProgramma cartella(percorso(eseguibile));
+    QCOMPARE(cartella.percorso(), percorso(programma));
+    QCOMPARE(cartella.scrivibile(), scrivibile);
+    // The probe leaves nothing behind.
+    QCOMPARE(QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), prima);
 }
 
 QTEST_MAIN(TestPiattaforma)

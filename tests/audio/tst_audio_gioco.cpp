@@ -124,7 +124,7 @@ void TestAudioGioco::unaParolaSiSenteIntera()
     UscitaRegistratore uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;
-    CartellaFissa programma(cartella.path());
+    CartellaFissa programma(cartella.path(), cartella.path());
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, programma});
     form.Load();
     form.show();

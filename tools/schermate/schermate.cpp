@@ -18,14 +18,6 @@ public:
     void suona(const QString &) override {}
 };
 
-class Copia : public Cartella
-{
-public:
-    explicit Copia(QString percorso) : cartella(std::move(percorso)) {}
-    QString percorso() const override { return cartella; }
-    QString cartella;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,7 +42,7 @@ int main(int argc, char *argv[])
     UscitaQt uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;
-    Copia cartella(copia.path());
+    CartellaProgramma cartella(copia.path());
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella});
     form.Load();
     form.show();
