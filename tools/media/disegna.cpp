@@ -194,11 +194,11 @@ void disegnaOmbra(QPainter &p, const QImage &img, const QRectF &dove)
     {
         QPainter s(&sagoma);
         s.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        s.fillRect(sagoma.rect(), QColor(90, 90, 100));
+        s.fillRect(sagoma.rect(), QColor(50, 50, 60));
     }
     p.save();
     p.translate(dove.left(), dove.bottom());
-    p.setOpacity(0.55);
+    p.setOpacity(0.7);
     // Flattened and leaning right: the head's shadow lies farthest from the feet.
     p.setTransform(QTransform(1, 0, -0.9, -0.3, 0, 0) * p.transform());
     p.drawImage(QRectF(0, -dove.height(), dove.width(), dove.height()), sagoma);
