@@ -29,8 +29,8 @@ QString Prefisso(const QString &parola, Integer n)
 
 } // namespace
 
-Form1::Form1(const Servizi &servizi, QWidget *genitore)
-    : QWidget(genitore), servizi(servizi), d(servizi.uscita, servizi.dialoghi), modulo(servizi.lettore)
+Form1::Form1(const Servizi &esterni, QWidget *genitore)
+    : QWidget(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore)
 {
     d.setFinestra(this);
     CreaControlli();

@@ -20,7 +20,7 @@ class Form1 : public QWidget
 public:
     static constexpr int DimensioneParole = 71;
 
-    explicit Form1(const Servizi &servizi, QWidget *genitore = nullptr);
+    explicit Form1(const Servizi &esterni, QWidget *genitore = nullptr);
 
     // Loads the window: runs Form_Load. Show the window afterwards.
     void Load();

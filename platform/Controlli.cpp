@@ -80,7 +80,7 @@ void Pulsante::mousePressEvent(QMouseEvent *evento)
     QPushButton::mousePressEvent(evento);
 }
 
-CasellaTesto::CasellaTesto(Dispatch &dispatch, QWidget *genitore) : QLineEdit(genitore), dispatch(dispatch)
+CasellaTesto::CasellaTesto(Dispatch &gestori, QWidget *genitore) : QLineEdit(genitore), dispatch(gestori)
 {
 }
 

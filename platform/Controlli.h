@@ -61,7 +61,7 @@ class CasellaTesto : public QLineEdit
     Q_OBJECT
 
 public:
-    CasellaTesto(Dispatch &dispatch, QWidget *genitore);
+    CasellaTesto(Dispatch &gestori, QWidget *genitore);
 
     // Assigns the text; a different text delivers the change at once, nested.
     void setTesto(const QString &testo);

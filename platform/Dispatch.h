@@ -19,9 +19,9 @@ class Uscita;
 class Dispatch
 {
 public:
-    Dispatch(Uscita &uscita, Dialoghi &dialoghi) : uscita(uscita), dialoghi(dialoghi) {}
+    Dispatch(Uscita &esci, Dialoghi &domande) : uscita(esci), dialoghi(domande) {}
 
-    void setFinestra(QWidget *finestra) { this->finestra = finestra; }
+    void setFinestra(QWidget *nuova) { finestra = nuova; }
 
     void esegui(const std::function<void()> &gestore) noexcept;
 

@@ -68,8 +68,8 @@ Suono leggi(const QString &percorso)
 class Collegamento
 {
 public:
-    Collegamento(pa_mainloop *ciclo, const QByteArray &nome, std::atomic<LettorePulse::Stato> &stato)
-        : api(pa_mainloop_get_api(ciclo)), nome(nome), stato(stato)
+    Collegamento(pa_mainloop *ciclo, const QByteArray &applicazione, std::atomic<LettorePulse::Stato> &condiviso)
+        : api(pa_mainloop_get_api(ciclo)), nome(applicazione), stato(condiviso)
     {
         connetti();
     }

@@ -8,7 +8,7 @@ class Lettore;
 class Modulo
 {
 public:
-    explicit Modulo(Lettore &lettore) : lettore(lettore) {}
+    explicit Modulo(Lettore &suoni) : lettore(suoni) {}
 
     // Starts the WAV file and returns at once; a missing file plays nothing.
     void Suona(const QString &percorso);

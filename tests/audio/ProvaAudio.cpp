@@ -222,7 +222,7 @@ void ServerProva::indirizzaClienti() const
     qputenv("PULSE_COOKIE", base.filePath(QStringLiteral("cookie")).toLocal8Bit());
 }
 
-Registratore::Registratore(const ServerProva &server) : server(server)
+Registratore::Registratore(const ServerProva &daAscoltare) : server(daAscoltare)
 {
     parec.setStandardErrorFile(QProcess::nullDevice());
     parec.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });

@@ -53,7 +53,7 @@ private:
 class Registratore : public QObject
 {
 public:
-    explicit Registratore(const ServerProva &server);
+    explicit Registratore(const ServerProva &daAscoltare);
     ~Registratore() override;
 
     // Starts recording and waits until samples flow.

@@ -109,7 +109,7 @@ void TestAudioGioco::ilProgrammaSaluta()
 void TestAudioGioco::unaParolaSiSenteIntera()
 {
     QTemporaryDir cartella;
-    for (const QString nome : {QStringLiteral("pulsante.wav"), QStringLiteral("COCCODRILLO.wav"),
+    for (const QString &nome : {QStringLiteral("pulsante.wav"), QStringLiteral("COCCODRILLO.wav"),
                                QStringLiteral("COCCODRILLO.jpg")})
         QVERIFY(QFile::copy(CartellaDelProgramma + QLatin1Char('/') + nome, cartella.filePath(nome)));
     QFile progresso(cartella.filePath(QStringLiteral("1.txt")));
