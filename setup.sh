@@ -43,6 +43,8 @@ test)
     cmake --preset fuzz
     cmake --build --preset fuzz -j"$(nproc)"
     ctest --preset fuzz
+    # The benchmarks print their figures against the floor; release build only.
+    ctest --preset bench
     ;;
 *)
     echo "usage: $0 play|test" >&2

@@ -28,8 +28,8 @@ private slots:
     void timerDuranteLaFinestraModale_data();
     void timerDuranteLaFinestraModale();
     void eccezioneFermaIlProgramma();
-    void eccezioneAnnidataNonFaRiprendere();
-    void fineAnnidataNonFaRiprendere();
+    void annidatoInterrottoNonFaRiprendere_data();
+    void annidatoInterrottoNonFaRiprendere();
     void integerA16Bit_data();
     void integerA16Bit();
     void immaginiDaFile();
@@ -176,24 +176,31 @@ void TestPiattaforma::timerDuranteLaFinestraModale()
     QWidget finestra;
     finestra.show();
     Timer timer(50, true, &finestra);
-    int tic = 0;
-    QObject::connect(&timer, &QTimer::timeout, &finestra, [&] { ++tic; });
 
     QString titolo;
     QMessageBox::Icon icona = QMessageBox::NoIcon;
-    QTimer::singleShot(400, &finestra, [&] {
+    auto rispondi = [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+        if (!box)
+            return;
         titolo = box->windowTitle();
         icona = box->icon();
         box->button(pulsante)->click();
+    };
+    // Counted by ticks, not by the clock: a busy machine only makes the box stay open longer.
+    int ticConLaFinestra = 0;
+    QObject::connect(&timer, &QTimer::timeout, &finestra, [&] {
+        if (QApplication::activeModalWidget() && ++ticConLaFinestra == 3)
+            rispondi();
     });
+    // Ticks that never come while the box is open: answer anyway, and the count below tells.
+    QTimer::singleShot(30000, &finestra, rispondi);
+
     DialoghiQt dialoghi;
-    const int ticPrima = tic;
     QCOMPARE(dialoghi.chiedi(&finestra, QStringLiteral("VUOI GIOCARE ANCORA?"), QStringLiteral("ZIBALDO")), risposta);
     QCOMPARE(titolo, QStringLiteral("ZIBALDO"));
     QCOMPARE(icona, QMessageBox::Information);
-    QVERIFY2(tic - ticPrima >= 4, qPrintable(QStringLiteral("only %1 ticks while the box was open").arg(tic - ticPrima)));
+    QCOMPARE(ticConLaFinestra, 3);
 }
 
 void TestPiattaforma::eccezioneFermaIlProgramma()
@@ -213,35 +220,26 @@ void TestPiattaforma::eccezioneFermaIlProgramma()
     QVERIFY2(!dopo, "a handler ran after the program had ended");
 }
 
-void TestPiattaforma::eccezioneAnnidataNonFaRiprendere()
+void TestPiattaforma::annidatoInterrottoNonFaRiprendere_data()
 {
-    Casella c;
-    bool ripreso = false;
-    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
-        c.dispatch.esegui([&] {
-            if (c.box.text() == QStringLiteral("B"))
-                throw std::out_of_range("Subscript out of range");
-            c.box.setTesto(QStringLiteral("B"));
-            ripreso = true;
-        });
-    });
-
-    c.box.setTesto(QStringLiteral("A"));
-
-    QVERIFY2(!ripreso, "the outer handler resumed after the nested one failed");
-    QCOMPARE(c.dialoghi.errori.size(), 1);
-    QVERIFY(c.dialoghi.errori.first().contains(QStringLiteral("Subscript out of range")));
-    QCOMPARE(c.uscita.chiamate, 1);
+    QTest::addColumn<bool>("errore");
+    QTest::newRow("run-time error") << true;
+    QTest::newRow("end of the program") << false;
 }
 
-void TestPiattaforma::fineAnnidataNonFaRiprendere()
+// A nested run that fails or ends the program: the outer handler never resumes.
+void TestPiattaforma::annidatoInterrottoNonFaRiprendere()
 {
+    QFETCH(bool, errore);
     Casella c;
     bool ripreso = false;
     QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
         c.dispatch.esegui([&] {
-            if (c.box.text() == QStringLiteral("B"))
+            if (c.box.text() == QStringLiteral("B")) {
+                if (errore)
+                    throw std::out_of_range("Subscript out of range");
                 c.dispatch.termina();
+            }
             c.box.setTesto(QStringLiteral("B"));
             ripreso = true;
         });
@@ -249,9 +247,11 @@ void TestPiattaforma::fineAnnidataNonFaRiprendere()
 
     c.box.setTesto(QStringLiteral("A"));
 
-    QVERIFY(!ripreso);
+    QVERIFY2(!ripreso, "the outer handler resumed after the nested one stopped");
     QCOMPARE(c.uscita.chiamate, 1);
-    QVERIFY(c.dialoghi.errori.isEmpty());
+    QCOMPARE(c.dialoghi.errori.size(), errore ? 1 : 0);
+    if (errore)
+        QVERIFY(c.dialoghi.errori.first().contains(QStringLiteral("Subscript out of range")));
 }
 
 void TestPiattaforma::integerA16Bit_data()

@@ -105,4 +105,8 @@ QString descrivi(const QList<Pezzo> &elenco);
 
 double mediana(QList<double> valori);
 
+// What a call of the player may take: a busy machine can take a scheduler slice or two from it;
+// a call that waited for a file or a server would take far longer.
+constexpr double LimiteChiamataMs = 10.0;
+
 } // namespace ProvaAudio

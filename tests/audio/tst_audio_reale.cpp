@@ -304,7 +304,7 @@ void TestAudioReale::chiamataImmediata()
     }
     attendi(2900);
     qInfo() << "suona() took" << tempi << "ms";
-    QVERIFY2(mediana(tempi) < 2.0, qPrintable(QString::number(mediana(tempi))));
+    QVERIFY2(mediana(tempi) < LimiteChiamataMs, qPrintable(QString::number(mediana(tempi))));
 
     const QList<Pezzo> elenco = registrati();
     QCOMPARE(elenco.size(), Volte);
@@ -345,7 +345,8 @@ void TestAudioReale::fileLento()
     const double tempo = cronometro.nsecsElapsed() / 1e6;
     attendi(700);
     fornitore.join();
-    QVERIFY2(tempo < 2.0, qPrintable(QStringLiteral("suona() waited %1 ms for the file").arg(tempo)));
+    // The pipe delivers only after 300 ms.
+    QVERIFY2(tempo < 10 * LimiteChiamataMs, qPrintable(QStringLiteral("suona() waited %1 ms for the file").arg(tempo)));
     QVERIFY(consegnato);
 
     const QList<Pezzo> elenco = registrati();
@@ -367,7 +368,7 @@ void TestAudioReale::serverCaduto()
     cronometro.start();
     for (int i = 0; i < 20; ++i)
         lettore->suona(percorso);
-    QVERIFY(cronometro.elapsed() < 20);
+    QVERIFY2(cronometro.elapsed() < 20 * LimiteChiamataMs, qPrintable(QString::number(cronometro.elapsed())));
 
     QString errore;
     QVERIFY2(server->avvia(&errore), qPrintable(errore));

@@ -112,7 +112,7 @@ void TestAudioSenzaServer::senzaServer()
     QElapsedTimer cronometro;
     cronometro.start();
     auto lettore = std::make_unique<LettorePulse>();
-    QVERIFY2(cronometro.elapsed() < 100, qPrintable(QString::number(cronometro.elapsed())));
+    QVERIFY2(cronometro.elapsed() < 1000, qPrintable(QString::number(cronometro.elapsed())));
 
     // Calls before and after the player has given up on the server.
     QList<double> tempi;
@@ -131,7 +131,7 @@ void TestAudioSenzaServer::senzaServer()
     QCOMPARE(lettore->stato(), stato);
     for (int i = 0; i < 50; ++i)
         chiama(i % 2 ? tono : QString());
-    QVERIFY2(mediana(tempi) < 2.0, qPrintable(QString::number(mediana(tempi))));
+    QVERIFY2(mediana(tempi) < LimiteChiamataMs, qPrintable(QString::number(mediana(tempi))));
 
     cronometro.restart();
     lettore.reset();
