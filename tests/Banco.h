@@ -89,7 +89,7 @@ public:
 class CartellaFissa : public Cartella
 {
 public:
-    CartellaFissa(QString programma, QString dati) : programma(std::move(programma)), dati(std::move(dati)) {}
+    CartellaFissa(QString delProgramma, QString diDati) : programma(std::move(delProgramma)), dati(std::move(diDati)) {}
     QString percorso() const override { return programma; }
     bool scrivibile() const override { return programmaScrivibile; }
     QString datiUtente() const override { return dati; }
