@@ -8,12 +8,11 @@
 #include <QtTest>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include <csignal>
 
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -199,7 +198,7 @@ bool salvaEMuoriA(const QString &percorso, int posizione, const QList<int> &chia
 #elif defined(__aarch64__)
     constexpr unsigned architettura = AUDIT_ARCH_AARCH64;
 #else
-    return false;
+#error "the seccomp filter needs this architecture's audit number"
 #endif
     std::vector<sock_filter> filtro{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),

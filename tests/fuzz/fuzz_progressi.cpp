@@ -47,9 +47,9 @@ std::optional<int> atteso(std::string_view contenuto, int lunghezza)
     return static_cast<int>(valore);
 }
 
-struct Banco
+struct FileInMemoria
 {
-    Banco()
+    FileInMemoria()
     {
         descrittore = memfd_create("progressi", MFD_CLOEXEC);
         if (descrittore < 0) {
@@ -59,38 +59,38 @@ struct Banco
         percorso = QStringLiteral("/proc/self/fd/%1").arg(descrittore);
     }
 
-    ~Banco()
+    ~FileInMemoria()
     {
         std::fprintf(stderr, "progress reader: %llu files read twice each, %llu times a position, "
                              "every answer as the format states\n",
-                     file, posizioni);
+                     letti, posizioni);
     }
 
     int descrittore = -1;
     QString percorso;
-    unsigned long long file = 0;
+    unsigned long long letti = 0;
     unsigned long long posizioni = 0;
 };
 
-Banco &banco()
+FileInMemoria &memoria()
 {
-    static Banco b;
-    return b;
+    static FileInMemoria f;
+    return f;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dimensione)
 {
-    Banco &b = banco();
-    if (ftruncate(b.descrittore, 0) != 0
-        || pwrite(b.descrittore, dati, dimensione, 0) != static_cast<ssize_t>(dimensione))
+    FileInMemoria &m = memoria();
+    if (ftruncate(m.descrittore, 0) != 0
+        || pwrite(m.descrittore, dati, dimensione, 0) != static_cast<ssize_t>(dimensione))
         std::abort();
     const std::string_view contenuto(reinterpret_cast<const char *>(dati), dimensione);
-    ++b.file;
+    ++m.letti;
     const int lista = static_cast<int>(dimensione % ElenchiParole::NumeroElenchi);
     for (const int lunghezza : {static_cast<int>(ElenchiParole::Elenco(lista).size()), Integer::Massimo}) {
-        const std::optional<int> letto = DatiPrecedenti::Leggi(b.percorso, lunghezza);
+        const std::optional<int> letto = DatiPrecedenti::Leggi(m.percorso, lunghezza);
         const std::optional<int> regola = atteso(contenuto, lunghezza);
         if (letto != regola) {
             std::fprintf(stderr, "length %d: the reader gives %d, the format %d (-1: no position)\n", lunghezza,
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *dati, std::size_t dime
             std::abort();
         }
         if (letto)
-            ++b.posizioni;
+            ++m.posizioni;
     }
     return 0;
 }
