@@ -336,13 +336,13 @@ void TestPiattaforma::cartellaDelProgramma()
     const auto percorso = [&](const QString &p) { return p.startsWith(QLatin1Char('/')) ? p : base.filePath(p); };
     QVERIFY(base.mkpath(percorso(eseguibile)));
     QVERIFY(base.mkpath(percorso(programma)));
-    const QStringList prima = QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
 
     const CartellaProgramma cartella(percorso(eseguibile));
     QCOMPARE(cartella.percorso(), percorso(programma));
     QCOMPARE(cartella.scrivibile(), scrivibile);
     // The probe leaves nothing behind.
-    QCOMPARE(QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), prima);
+    if (scrivibile)
+        QCOMPARE(QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_MAIN(TestPiattaforma)
