@@ -9,9 +9,10 @@ paccheti=(
     qt6-base-dev
     libpulse-dev libsndfile1-dev
 )
-# The tests start their own sound server and X server; the fuzzer needs clang and its runtime.
+# The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
+# the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
-    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev)
+    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
 fi
 
 mancanti=()

@@ -1,5 +1,26 @@
 #pragma once
 
+// What each control is on screen:
+//   CmdCassetto(0)..(2)  LIVELLO 1, 2, 3 on the desk's drawers; CmdCassetto(3) AUTORI, top right
+//   command1(0)          ESCI, top right corner
+//   command1(1)          RIPETI LA PAROLA, top
+//   Command3             NUOVA PAROLA, on the board; pulses, hidden while a word is typed
+//   Text1                the box the child types in
+//   Image2               the word's picture, centred on the board
+//   ImageManoAlzata      the teacher's raised hand
+//   ImageTopo            the mouse running along the floor toward the teacher
+//   Timer1               the pulse of NUOVA PAROLA, always on
+//   Timer2               the blink of a completed word
+//   Picture              the classroom behind them all
+//
+// Where the handlers live:
+//   game/Form1.cpp           Form_Load, the clicks, Text1_KeyPress, Text1_Change and the reward
+//   game/DatiPrecedenti.cpp  LetturaDatiPrecedenti, ScritturaDatiPrecedenti: the progress files
+//   game/ElenchiParole.cpp   the four word lists
+//   window/Disegno.cpp       the controls in their design state
+//   window/Effetti.cpp       Timer1_Timer, Timer2_Timer
+//   window/Cursori.cpp       the MouseMove and MouseDown handlers: the glove cursors
+
 #include "Controlli.h"
 #include "Dispatch.h"
 #include "Integer.h"
@@ -11,7 +32,7 @@
 
 #include <array>
 
-// The game's one window: its seven variables, its ten controls and the
+// The game's one window: its seven variables, its nine controls (thirteen elements) and the
 // handlers of their events. Every handler runs through the dispatch.
 class Form1 : public QWidget
 {
