@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
     // The user's data folder is named after the program: ~/.local/share/zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
+    TraduzioniQt traduzioni;
 
     LettorePulse lettore;
     UscitaQt uscita;

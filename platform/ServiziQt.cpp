@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -15,6 +17,15 @@ void UscitaQt::termina()
     for (QWidget *finestra : QApplication::topLevelWidgets())
         finestra->hide();
     QCoreApplication::exit(0);
+}
+
+TraduzioniQt::TraduzioniQt()
+{
+    if (traduttore.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&traduttore);
+    else
+        qWarning("zibaldo: traduzioni italiane di Qt mancanti (qt6-translations-l10n)");
 }
 
 int DialoghiQt::chiedi(QWidget *genitore, const QString &testo, const QString &titolo)

@@ -2,6 +2,8 @@
 
 #include "Servizi.h"
 
+#include <QTranslator>
+
 #include <random>
 
 // The real side effects of the program.
@@ -10,6 +12,17 @@ class UscitaQt : public Uscita
 {
 public:
     void termina() override;
+};
+
+// Qt's own texts (the question's buttons, the text box's menu) in Italian,
+// whatever the system's language, for as long as this lives.
+class TraduzioniQt
+{
+public:
+    TraduzioniQt();
+
+private:
+    QTranslator traduttore;
 };
 
 class DialoghiQt : public Dialoghi

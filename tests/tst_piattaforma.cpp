@@ -36,6 +36,8 @@ private slots:
     void suonaNonPropagaErrori();
     void cartellaDelProgramma_data();
     void cartellaDelProgramma();
+    void pulsantiInItaliano_data();
+    void pulsantiInItaliano();
 };
 
 namespace {
@@ -343,6 +345,37 @@ void TestPiattaforma::cartellaDelProgramma()
     // The probe leaves nothing behind.
     if (scrivibile)
         QCOMPARE(QDir(percorso(programma)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestPiattaforma::pulsantiInItaliano_data()
+{
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("risposta");
+    QTest::newRow("Return answers Sì") << int(Qt::Key_Return) << Dialoghi::Si;
+    QTest::newRow("Escape answers No") << int(Qt::Key_Escape) << Dialoghi::No;
+}
+
+void TestPiattaforma::pulsantiInItaliano()
+{
+    QFETCH(int, tasto);
+    QFETCH(int, risposta);
+    // The suite runs this under LANG=C and LANGUAGE=en.
+    if (QLocale::system().language() == QLocale::Italian)
+        QSKIP("the system already speaks Italian");
+
+    const TraduzioniQt traduzioni;
+    DialoghiQt dialoghi;
+    QStringList testi;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (const QAbstractButton *pulsante : box->buttons())
+            testi << pulsante->text().remove(QLatin1Char('&'));
+        QTest::keyClick(box, static_cast<Qt::Key>(tasto));
+    });
+    QCOMPARE(dialoghi.chiedi(nullptr, QStringLiteral("VUOI GIOCARE ANCORA?"), QStringLiteral("ZIBALDO")), risposta);
+    testi.sort();
+    QCOMPARE(testi, (QStringList{QStringLiteral("No"), QStringLiteral("Sì")}));
 }
 
 QTEST_MAIN(TestPiattaforma)
