@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "ElenchiParole.h"
+#include "ServiziQt.h"
 
 namespace {
 
@@ -386,9 +387,11 @@ void TestMedia::presentiNellInstallazione()
     QVERIFY(cmake.waitForFinished(120000));
     QVERIFY2(cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0, cmake.readAll().constData());
 
-    const QString programma = destinazione.filePath(u"zibaldo"_qs);
-    const QFileInfo eseguibile(QDir(programma).filePath(u"zibaldo"_qs));
+    // The installed program looks for its media where the install put them.
+    const QFileInfo eseguibile(destinazione.filePath(u"bin/zibaldo"_qs));
     QVERIFY2(eseguibile.isFile() && eseguibile.isExecutable(), qPrintable(eseguibile.filePath()));
+    const QString programma = CartellaProgramma(eseguibile.path()).percorso();
+    QCOMPARE(programma, destinazione.filePath(u"share/zibaldo"_qs));
     const QStringList assenti = mancanti(programma, fileNominati());
     QVERIFY2(assenti.isEmpty(), qPrintable(u"missing: "_qs + assenti.join(u", ")));
 }
