@@ -6,13 +6,15 @@ cd "$(dirname "$0")"
 
 paccheti=(
     cmake g++ make pkg-config
-    qt6-base-dev
+    qt6-base-dev qt6-translations-l10n
     libpulse-dev libsndfile1-dev
 )
 # The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
     paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
+    # The package test: cpack with dpkg-shlibdeps, the validators.
+    paccheti+=(dpkg-dev file appstream desktop-file-utils lintian)
 fi
 
 mancanti=()
@@ -21,7 +23,14 @@ for p in "${paccheti[@]}"; do
 done
 if ((${#mancanti[@]})); then
     sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+        # Debian has no sudo unless it was chosen at install time.
+        if ! command -v sudo >/dev/null; then
+            echo "Missing packages; as root run: su -c \"apt-get update && apt-get install ${mancanti[*]}\" then $0 ${1:-play}" >&2
+            exit 1
+        fi
+        sudo=sudo
+    fi
     $sudo apt-get update
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${mancanti[@]}"
 fi
