@@ -3,7 +3,6 @@
 #include "ElenchiParole.h"
 
 #include <QCloseEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +29,7 @@ QString Prefisso(const QString &parola, Integer n)
 } // namespace
 
 Form1::Form1(const Servizi &esterni, QWidget *genitore)
-    : QWidget(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore)
+    : Finestra(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore)
 {
     d.setFinestra(this);
     CreaControlli();
@@ -59,18 +58,6 @@ void Form1::CollegaEventi()
     connect(Timer2, &QTimer::timeout, this, [this] { d.esegui([this] { Timer2_Timer(); }); });
 }
 
-void Form1::setPicture(const QPixmap &nuova)
-{
-    picture = nuova;
-    update();
-}
-
-void Form1::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.drawPixmap(0, 0, picture);
-}
-
 QString Form1::File(const QString &nome) const
 {
     // One separator on every path: a backslash would be part of the name here.
@@ -80,7 +67,7 @@ QString Form1::File(const QString &nome) const
 void Form1::closeEvent(QCloseEvent *evento)
 {
     d.esegui([this] { SalvaListaInUso(); });
-    QWidget::closeEvent(evento);
+    Finestra::closeEvent(evento);
 }
 
 void Form1::End()
@@ -147,7 +134,7 @@ void Form1::Command3_Click()
     const QString parola = Parole.at(static_cast<std::size_t>(PosizioneParola.valore()));
     ParolaCorrente = parola;
     Suona(parola + QStringLiteral(".wav"));
-    const std::optional<QPixmap> figura = CaricaImmagine(File(parola + QStringLiteral(".jpg")));
+    const std::optional<Figura> figura = CaricaImmagine(File(parola + QStringLiteral(".jpg")));
     if (figura) {
         Image2->setPicture(*figura);
         const float w = Image2->Width();

@@ -23,18 +23,16 @@
 
 #include "Controlli.h"
 #include "Dispatch.h"
+#include "Finestra.h"
 #include "Integer.h"
 #include "Modulo.h"
 #include "Servizi.h"
-
-#include <QPixmap>
-#include <QWidget>
 
 #include <array>
 
 // The game's one window: its seven variables, its nine controls (thirteen elements) and the
 // handlers of their events. Every handler runs through the dispatch.
-class Form1 : public QWidget
+class Form1 : public Finestra
 {
     Q_OBJECT
 
@@ -66,9 +64,6 @@ public:
     Timer *Timer1 = nullptr;
     Timer *Timer2 = nullptr;
 
-    const QPixmap &Picture() const { return picture; }
-    void setPicture(const QPixmap &nuova);
-
     Dispatch &dispatch() { return d; }
 
     // Event handlers.
@@ -93,7 +88,6 @@ public:
     void LetturaDatiPrecedenti();
 
 protected:
-    void paintEvent(QPaintEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -115,6 +109,5 @@ private:
     Servizi servizi;
     Dispatch d;
     Modulo modulo;
-    QPixmap picture;
     QString cartellaDati;
 };

@@ -2,12 +2,12 @@
 
 #include "Dispatch.h"
 
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
+#include <algorithm>
 #include <cmath>
 
 QColor Colore::Qt(int colore)
@@ -33,17 +33,55 @@ void Pulsante::setBackColor(int colore)
 
 void Pulsante::Move(float left, float top, float width, float height)
 {
-    setGeometry(qRound(left), qRound(top), qRound(width), qRound(height));
+    unita = QRectF(left, top, width, height);
+    setGeometry(scala.rettangolo(unita));
+}
+
+void Pulsante::applicaScala(const Scala &nuova)
+{
+    scala = nuova;
+    setGeometry(scala.rettangolo(unita));
+    mostraIcona();
+}
+
+void Pulsante::setMouseIcon(const QCursor &cursore)
+{
+    icona = cursore;
+    mostraIcona();
+}
+
+void Pulsante::mostraIcona()
+{
+    if (!icona)
+        return;
+    const qreal rapporto = devicePixelRatioF();
+    if (scala.fattore() == 1.0 && rapporto == 1.0) {
+        setCursor(*icona);
+        return;
+    }
+    const qint64 chiave = icona->pixmap().cacheKey();
+    const QSize attesa = (QSizeF(icona->pixmap().size()) * scala.fattore() * rapporto).toSize();
+    if (chiave != chiaveInScala || iconaInScala.pixmap().size() != attesa) {
+        iconaInScala = CursoreInScala(*icona, scala.fattore(), rapporto);
+        chiaveInScala = chiave;
+    }
+    setCursor(iconaInScala);
 }
 
 void Pulsante::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QBrush faccia(Colore::Qt(backColor));
+    QRect faccia = rect();
+    if (!scala.identita() && !unita.isEmpty()) {
+        // Drawn in units and scaled as one: bevel, caption and its line breaks as at 800 x 600.
+        p.scale(width() / unita.width(), height() / unita.height());
+        faccia = QRect(QPoint(0, 0), unita.size().toSize());
+    }
+    const QBrush pennello(Colore::Qt(backColor));
     const bool premuto = isDown() || isChecked();
-    qDrawWinButton(&p, rect(), palette(), premuto, &faccia);
+    qDrawWinButton(&p, faccia, palette(), premuto, &pennello);
 
-    QRect area = rect().adjusted(3, 3, -3, -3);
+    QRect area = faccia.adjusted(3, 3, -3, -3);
     if (premuto)
         area.translate(1, 1);
     p.setFont(font());
@@ -61,7 +99,7 @@ void Pulsante::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         QStyleOptionFocusRect opzione;
         opzione.initFrom(this);
-        opzione.rect = rect().adjusted(4, 4, -4, -4);
+        opzione.rect = faccia.adjusted(4, 4, -4, -4);
         opzione.backgroundColor = Colore::Qt(backColor);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opzione, &p, this);
     }
@@ -98,6 +136,28 @@ void CasellaTesto::setForeColor(int colore)
     setPalette(tavolozza);
 }
 
+void CasellaTesto::Move(float left, float top, float width, float height)
+{
+    unita = QRectF(left, top, width, height);
+    setGeometry(scala.rettangolo(unita));
+}
+
+void CasellaTesto::setCarattere(const QFont &nuovo)
+{
+    carattere = nuovo;
+    applicaScala(scala);
+}
+
+void CasellaTesto::applicaScala(const Scala &nuova)
+{
+    scala = nuova;
+    setGeometry(scala.rettangolo(unita));
+    QFont inScala = carattere;
+    if (carattere.pixelSize() > 0)
+        inScala.setPixelSize(std::max(1, int(std::lround(carattere.pixelSize() * scala.fattore()))));
+    setFont(inScala);
+}
+
 bool CasellaTesto::eTastoPremuto(const QKeyEvent &evento)
 {
     switch (evento.key()) {
@@ -126,18 +186,56 @@ void CasellaTesto::keyPressEvent(QKeyEvent *evento)
     QLineEdit::keyPressEvent(evento);
 }
 
-void Immagine::setPicture(const QPixmap &nuova)
+void Immagine::setPicture(const Figura &nuova)
 {
-    setPixmap(nuova);
-    if (!nuova.isNull())
-        resize(nuova.size());
+    figura = nuova;
+    inScala = QPixmap();
+    setPixmap(nuova.pixmap());
+    if (!nuova.isNull()) {
+        larghezza = static_cast<float>(nuova.size().width());
+        altezza = static_cast<float>(nuova.size().height());
+        posiziona();
+    }
 }
 
 void Immagine::Move(float nuovoLeft, float nuovoTop)
 {
     left = nuovoLeft;
     top = nuovoTop;
-    move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+    posiziona();
+}
+
+void Immagine::Move(float nuovoLeft, float nuovoTop, float width, float height)
+{
+    larghezza = width;
+    altezza = height;
+    Move(nuovoLeft, nuovoTop);
+}
+
+void Immagine::applicaScala(const Scala &nuova)
+{
+    scala = nuova;
+    posiziona();
+}
+
+void Immagine::posiziona()
+{
+    setGeometry(scala.rettangolo(QRectF(left, top, larghezza, altezza)));
+}
+
+void Immagine::paintEvent(QPaintEvent *evento)
+{
+    const qreal rapporto = devicePixelRatioF();
+    if ((scala.identita() && rapporto == 1.0) || figura.isNull()) {
+        QLabel::paintEvent(evento);
+        return;
+    }
+    // Made from the picture's sources once per size, not at every paint.
+    const QSize pixel = (QSizeF(size()) * rapporto).toSize();
+    if (inScala.isNull() || inScala.size() != pixel || inScala.devicePixelRatio() != rapporto)
+        inScala = figura.aDimensione(pixel, rapporto);
+    QPainter p(this);
+    p.drawPixmap(0, 0, inScala);
 }
 
 Timer::Timer(int intervallo, bool abilitato, QObject *genitore) : QTimer(genitore)
@@ -154,13 +252,4 @@ void Timer::setEnabled(bool abilitato)
         start();
     else if (!abilitato)
         stop();
-}
-
-std::optional<QPixmap> CaricaImmagine(const QString &percorso)
-{
-    QImageReader lettore(percorso);
-    const QImage immagine = lettore.read();
-    if (immagine.isNull())
-        return std::nullopt;
-    return QPixmap::fromImage(immagine);
 }

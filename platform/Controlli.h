@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Figura.h"
 #include "Integer.h"
+#include "Scala.h"
 
 #include <QColor>
 #include <QLabel>
@@ -27,7 +29,8 @@ inline constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16);
 } // namespace Colore
 
 // A command button in the graphical style: its face is filled with its back colour.
-class Pulsante : public QPushButton
+// Placed in window units; its face, bevel and caption are drawn in units too.
+class Pulsante : public QPushButton, public InUnita
 {
     Q_OBJECT
 
@@ -36,10 +39,12 @@ public:
 
     int BackColor() const { return backColor; }
     void setBackColor(int colore);
-    void setMouseIcon(const QCursor &cursore) { setCursor(cursore); }
+    void setMouseIcon(const QCursor &cursore);
 
-    float Width() const { return static_cast<float>(width()); }
+    float Width() const { return static_cast<float>(unita.width()); }
     void Move(float left, float top, float width, float height);
+
+    void applicaScala(const Scala &nuova) override;
 
 signals:
     void MouseMove();
@@ -51,12 +56,20 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
 
 private:
+    void mostraIcona();
+
     int backColor = Colore::Rgb(192, 192, 192);
+    QRectF unita;
+    Scala scala;
+    std::optional<QCursor> icona;
+    // The last cursor enlarged, kept while the runtime hands back the same picture.
+    QCursor iconaInScala;
+    qint64 chiaveInScala = 0;
 };
 
 // The text box. Key presses reach KeyPress before the key takes effect, also
 // while the box is locked (read-only); setTesto reports a nested handler's end.
-class CasellaTesto : public QLineEdit
+class CasellaTesto : public QLineEdit, public InUnita
 {
     Q_OBJECT
 
@@ -76,6 +89,12 @@ public:
 
     static bool eTastoPremuto(const QKeyEvent &evento);
 
+    // Place and font in window units.
+    void Move(float left, float top, float width, float height);
+    void setCarattere(const QFont &carattere);
+
+    void applicaScala(const Scala &nuova) override;
+
 signals:
     void KeyPress(int codice);
 
@@ -85,30 +104,47 @@ protected:
 private:
     Dispatch &dispatch;
     int foreColor = Colore::TestoFinestra;
+    QRectF unita;
+    QFont carattere;
+    Scala scala;
 };
 
 // A picture control that sizes itself to its picture and keeps its position
-// in single precision, half pixels included.
-class Immagine : public QLabel
+// in single precision, half units included.
+class Immagine : public QLabel, public InUnita
 {
     Q_OBJECT
 
 public:
     explicit Immagine(QWidget *genitore) : QLabel(genitore) {}
 
-    void setPicture(const QPixmap &picture);
-    bool haPicture() const { return !pixmap().isNull(); }
+    void setPicture(const Figura &picture);
+    bool haPicture() const { return !figura.isNull(); }
 
     float Left() const { return left; }
     float Top() const { return top; }
-    float Width() const { return static_cast<float>(width()); }
-    float Height() const { return static_cast<float>(height()); }
+    float Width() const { return larghezza; }
+    float Height() const { return altezza; }
     void setLeft(float valore) { Move(valore, top); }
     void Move(float left, float top);
+    void Move(float left, float top, float width, float height);
+
+    void applicaScala(const Scala &nuova) override;
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
 
 private:
+    void posiziona();
+
+    Figura figura;
     float left = 0;
     float top = 0;
+    float larghezza = 0;
+    float altezza = 0;
+    Scala scala;
+    // The picture at the device size it was last drawn at.
+    QPixmap inScala;
 };
 
 class Timer : public QTimer
@@ -142,6 +178,3 @@ public:
 private:
     std::array<Controllo *, N> elementi{};
 };
-
-// A picture from a file, or nothing when the file is missing or unreadable.
-std::optional<QPixmap> CaricaImmagine(const QString &percorso);

@@ -13,7 +13,7 @@ private slots:
     void variabiliIniziali();
     void benvenutoDallaCartella();
     void benvenutoMancanteNonFermaNulla();
-    void finestraFissa();
+    void finestraIniziale();
     void pulsantiDiDisegno_data();
     void pulsantiDiDisegno();
     void altriControlliDiDisegno();
@@ -53,13 +53,14 @@ void TestAvvio::benvenutoMancanteNonFermaNulla()
     QVERIFY(b.dialoghi.errori.isEmpty());
 }
 
-void TestAvvio::finestraFissa()
+void TestAvvio::finestraIniziale()
 {
     Banco b;
     Form1 &f = b.avvia();
     QCOMPARE(f.size(), QSize(800, 600));
-    QCOMPARE(f.minimumSize(), QSize(800, 600));
-    QCOMPARE(f.maximumSize(), QSize(800, 600));
+    // It opens at 800 x 600, and may be made smaller, larger or full screen.
+    QVERIFY(f.minimumWidth() < 800 && f.minimumHeight() < 600);
+    QCOMPARE(f.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(f.windowTitle(), QStringLiteral("Form1"));
     QVERIFY(!f.windowIcon().isNull());
     QCOMPARE(f.Picture().size(), QSize(796, 596));

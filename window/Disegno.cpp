@@ -29,15 +29,35 @@ constexpr DisegnoPulsante DisegnoNuovaParola = {" NUOVA PAROLA", 202, 144, 84, 5
 Pulsante *CreaPulsante(const DisegnoPulsante &disegno, QWidget *genitore)
 {
     auto *pulsante = new Pulsante(QString::fromLatin1(disegno.caption), genitore);
-    pulsante->setGeometry(disegno.left, disegno.top, disegno.width, disegno.height);
+    pulsante->Move(disegno.left, disegno.top, disegno.width, disegno.height);
     pulsante->setBackColor(disegno.backColor);
     pulsante->setFont(Caratteri::Pulsanti(disegno.punti));
     return pulsante;
 }
 
-QPixmap Risorsa(const QString &nome)
+QString Risorsa(const QString &nome)
 {
-    return QPixmap(QStringLiteral(":/immagini/") + nome);
+    return QStringLiteral(":/immagini/") + nome;
+}
+
+// Built-in artwork, with its larger renders beside it.
+Figura Disegno(const QString &nome, Figura::Ingrandimento modo = Figura::Ingrandimento::Liscio)
+{
+    return Figura(QPixmap(Risorsa(nome)), Risorsa(nome), modo);
+}
+
+// The wall and floor around the classroom in a window wider or taller than 4:3: beside it
+// from the skirting board down, and below it; rendered only larger than 1:1.
+std::vector<Finestra::Pezzo> Margini()
+{
+    return {
+        {Figura(QSize(320, 100), Risorsa(QStringLiteral("margine-sinistra.jpg"))), QRectF(-320, 500, 320, 100),
+         Qt::LeftEdge},
+        {Figura(QSize(320, 100), Risorsa(QStringLiteral("margine-destra.jpg"))), QRectF(796, 500, 320, 100),
+         Qt::RightEdge},
+        {Figura(QSize(800, 240), Risorsa(QStringLiteral("margine-sotto.jpg"))), QRectF(0, 596, 800, 240),
+         Qt::BottomEdge},
+    };
 }
 
 } // namespace
@@ -45,51 +65,52 @@ QPixmap Risorsa(const QString &nome)
 void Form1::CreaControlli()
 {
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(QIcon(Risorsa(QStringLiteral("topo.png"))));
-    setFixedSize(800, 600);
-    setPicture(Risorsa(QStringLiteral("aula.jpg")));
+    const Figura topo = Disegno(QStringLiteral("topo.png"), Figura::Ingrandimento::PerPixel);
+    setWindowIcon(QIcon(topo.pixmap()));
+    setPicture(Disegno(QStringLiteral("aula.jpg")));
+    setContorno(Qt::white, Margini());
 
+    QWidget *superficie = area();
     // The image controls lie beneath every other control, so they come first.
-    ImageTopo = new Immagine(this);
-    ImageTopo->setPicture(Risorsa(QStringLiteral("topo.png")));
+    ImageTopo = new Immagine(superficie);
+    ImageTopo->setPicture(topo);
     ImageTopo->Move(-40, 563);
 
-    ImageManoAlzata = new Immagine(this);
-    ImageManoAlzata->setPicture(Risorsa(QStringLiteral("mano.jpg")));
+    ImageManoAlzata = new Immagine(superficie);
+    ImageManoAlzata->setPicture(Disegno(QStringLiteral("mano.jpg")));
     ImageManoAlzata->Move(623, 238);
     ImageManoAlzata->setVisible(false);
 
     // Created in tab order: ESCI takes the focus first.
-    command1.elemento(0) = CreaPulsante(DisegnoComandi[0], this);
-    CmdCassetto.elemento(0) = CreaPulsante(DisegnoCassetti[0], this);
+    command1.elemento(0) = CreaPulsante(DisegnoComandi[0], superficie);
+    CmdCassetto.elemento(0) = CreaPulsante(DisegnoCassetti[0], superficie);
 
-    Text1 = new CasellaTesto(d, this);
-    Text1->setGeometry(24, 397, 416, 68);
-    Text1->setFont(Caratteri::Casella(36));
+    Text1 = new CasellaTesto(d, superficie);
+    Text1->Move(24, 397, 416, 68);
+    Text1->setCarattere(Caratteri::Casella(36));
     Text1->setAlignment(Qt::AlignCenter);
     QPalette tavolozza = Text1->palette();
     tavolozza.setColor(QPalette::Base, QColor(224, 224, 224));
     Text1->setPalette(tavolozza);
 
-    CmdCassetto.elemento(3) = CreaPulsante(DisegnoCassetti[3], this);
+    CmdCassetto.elemento(3) = CreaPulsante(DisegnoCassetti[3], superficie);
 
     // Image2 is created before Command3, which must lie above it on the board.
-    Image2 = new Immagine(this);
+    Image2 = new Immagine(superficie);
     Image2->setAutoFillBackground(true);
     QPalette bianco = Image2->palette();
     bianco.setColor(QPalette::Window, Qt::white);
     Image2->setPalette(bianco);
-    Image2->setGeometry(220, 151, 44, 39);
-    Image2->Move(220, 151);
+    Image2->Move(220, 151, 44, 39);
     Image2->setFocusPolicy(Qt::TabFocus);
     Image2->setVisible(false);
 
-    Command3 = CreaPulsante(DisegnoNuovaParola, this);
+    Command3 = CreaPulsante(DisegnoNuovaParola, superficie);
     Command3->setVisible(false);
 
-    CmdCassetto.elemento(1) = CreaPulsante(DisegnoCassetti[1], this);
-    CmdCassetto.elemento(2) = CreaPulsante(DisegnoCassetti[2], this);
-    command1.elemento(1) = CreaPulsante(DisegnoComandi[1], this);
+    CmdCassetto.elemento(1) = CreaPulsante(DisegnoCassetti[1], superficie);
+    CmdCassetto.elemento(2) = CreaPulsante(DisegnoCassetti[2], superficie);
+    command1.elemento(1) = CreaPulsante(DisegnoComandi[1], superficie);
 
     QWidget *ordine[] = {&command1(0), &CmdCassetto(0), Text1, &CmdCassetto(3), Command3,
                          &CmdCassetto(1), &CmdCassetto(2), &command1(1), Image2};

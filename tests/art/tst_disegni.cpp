@@ -82,6 +82,9 @@ const QRect lavagna(29, 18, 435, 302);
 // The three level buttons, which lie on the drawers.
 const QList<QRect> pulsantiCassetti = {QRect(691, 390, 78, 34), QRect(690, 447, 78, 34), QRect(691, 503, 78, 34)};
 
+// The larger renders there are, in pixels a unit.
+const QList<int> ingrandimenti = {2};
+
 const QList<QRgb> coloriGuanti = {qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(128, 128, 128),
                                   qRgb(192, 192, 192), qRgb(0, 0, 128),     qRgb(0, 0, 255)};
 
@@ -111,6 +114,10 @@ private slots:
     void topo();
     void guanti_data();
     void guanti();
+    void renderGrandi_data();
+    void renderGrandi();
+    void marginiSenzaCucitura_data();
+    void marginiSenzaCucitura();
 };
 
 void TestDisegni::dimensioni_data()
@@ -467,6 +474,81 @@ void TestDisegni::guanti()
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 32; ++x)
             QVERIFY(guanto.pixel(x, y) != qRgb(0, 0, 128) && guanto.pixel(x, y) != qRgb(0, 0, 255));
+}
+
+void TestDisegni::renderGrandi_data()
+{
+    QTest::addColumn<QString>("piccola");
+    QTest::addColumn<int>("n");
+    const QStringList disegni = {QStringLiteral("assets/immagini/aula.jpg"), QStringLiteral("assets/immagini/mano.jpg"),
+                                 QStringLiteral("media/inizio.jpg"), QStringLiteral("media/fine.jpg")};
+    for (const QString &file : disegni)
+        for (const int n : ingrandimenti)
+            QTest::newRow(qPrintable(QStringLiteral("%1 @%2x").arg(QFileInfo(file).baseName()).arg(n))) << file << n;
+}
+
+void TestDisegni::renderGrandi()
+{
+    QFETCH(QString, piccola);
+    QFETCH(int, n);
+    // NAME@Nx beside NAME: the same drawing, N pixels for each pixel of the 1:1 picture.
+    const QString nome = QFileInfo(piccola).path() + QLatin1Char('/') + QFileInfo(piccola).baseName()
+        + QStringLiteral("@%1x.jpg").arg(n);
+    QImageReader lettore(percorso(nome));
+    QCOMPARE(lettore.format(), QByteArray("jpeg"));
+    const QImage grande = lettore.read().convertToFormat(QImage::Format_ARGB32);
+    const QImage uno = carica(piccola);
+    QCOMPARE(grande.size(), uno.size() * n);
+    // Reduced to 1:1 it is the 1:1 picture but for the pencil grain: far closer to it than the
+    // 1:1 picture is to itself one pixel aside (measured 3.4 against 9.1 for aula, 7.5 against 15.8
+    // for the grainier hand).
+    const QImage ridotta = grande.scaled(uno.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect interno = uno.rect().adjusted(0, 0, -1, 0);
+    const double d = differenzaMedia(ridotta, uno, interno);
+    const double accanto = differenzaMedia(uno, uno, interno, QPoint(1, 0));
+    QVERIFY2(d < 0.6 * accanto, qPrintable(QStringLiteral("%1 against %2").arg(d).arg(accanto)));
+    // The welcome background is the built-in classroom at every size.
+    if (piccola.contains(QStringLiteral("aula")) || piccola.contains(QStringLiteral("inizio")))
+        QCOMPARE(carica(nome), carica(QStringLiteral("assets/immagini/aula@%1x.jpg").arg(n)));
+}
+
+void TestDisegni::marginiSenzaCucitura_data()
+{
+    QTest::addColumn<QString>("margine");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QRect>("bordo");
+    QTest::addColumn<QPoint>("inAula");
+    // The margin's strip that meets the picture, and where that strip lies in the picture, both in units:
+    // the left piece spans x -320..0 and y 500..600, the right one x 796..1116, the one below y 596..836.
+    for (const int n : ingrandimenti) {
+        const QByteArray x = " @" + QByteArray::number(n) + "x";
+        QTest::newRow("sinistra" + x) << "margine-sinistra" << n << QRect(318, 10, 2, 86) << QPoint(0, 510);
+        QTest::newRow("destra" + x) << "margine-destra" << n << QRect(0, 10, 2, 86) << QPoint(794, 510);
+        QTest::newRow("sotto" + x) << "margine-sotto" << n << QRect(0, 0, 560, 2) << QPoint(0, 594);
+    }
+}
+
+void TestDisegni::marginiSenzaCucitura()
+{
+    QFETCH(QString, margine);
+    QFETCH(int, n);
+    QFETCH(QRect, bordo);
+    QFETCH(QPoint, inAula);
+
+    const QImage pezzo = carica(QStringLiteral("assets/immagini/%1@%2x.jpg").arg(margine).arg(n));
+    const QImage aula = carica(QStringLiteral("assets/immagini/aula@%1x.jpg").arg(n));
+    QVERIFY(!pezzo.isNull() && !aula.isNull());
+    const QRect inPixel(bordo.topLeft() * n, bordo.size() * n);
+    // Continued, not pasted: the piece's strip along the picture differs from the picture's own edge
+    // strip no more than two neighbouring strips inside the picture differ from each other.
+    const QPoint dentro = bordo.width() < bordo.height() ? QPoint(inAula.x() == 0 ? 2 : -2, 0) : QPoint(0, -2);
+    const QRect bordoAula(inAula * n, inPixel.size());
+    const double d = differenzaMedia(pezzo, aula, inPixel, bordoAula.topLeft() - inPixel.topLeft());
+    const double vicine = differenzaMedia(aula, aula, bordoAula, dentro * n);
+    qInfo("%s: %.1f at the seam, %.1f between strips of the picture", qPrintable(margine), d, vicine);
+    QVERIFY2(d < 1.4 * vicine, qPrintable(QStringLiteral("%1 against %2").arg(d).arg(vicine)));
+    // And it is floor, darker than the white wall above it.
+    QVERIFY(luminositaMedia(pezzo, QRect(0, pezzo.height() - 10 * n, pezzo.width(), 8 * n)) < 235);
 }
 
 QTEST_MAIN(TestDisegni)

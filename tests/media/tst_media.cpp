@@ -47,7 +47,7 @@ const QList<QStringList> ElenchiAttesi{
 };
 
 const QStringList Effetti{"pulsante", "inizio", "male", "scream"};
-const QStringList FileNonNominati{"CREDITS", "inizio.jpg", "fine.jpg"};
+const QStringList FileNonNominati{"CREDITS", "inizio.jpg", "fine.jpg", "inizio@2x.jpg", "fine@2x.jpg"};
 
 QStringList elenco(int indice)
 {

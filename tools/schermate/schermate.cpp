@@ -1,12 +1,16 @@
 // Takes the README's screenshots of the real window: at the start, and
 // during play with a word on the board and two letters typed.
-// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER
+// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala]
+//   intero: the play shot in full screen, as F11 gives it (run on a 1920 x 1080 screen)
+//   scala:  the play shot at the screen's scale factor (run with QT_SCALE_FACTOR=2)
+// schermate.sh runs all three on offscreen screens.
 
 #include "Form1.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,10 +27,11 @@ public:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER");
+    if (argc != 3 && argc != 4) {
+        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala]");
         return 2;
     }
+    const QString modo = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
     // A copy of the program folder, so that no progress file of the real one changes.
     QTemporaryDir copia;
     const QDir sorgente(QString::fromLocal8Bit(argv[1]));
@@ -47,15 +52,25 @@ int main(int argc, char *argv[])
     form.Load();
     form.show();
     QTest::qWait(50);
+    if (modo == QStringLiteral("intero")) {
+        QTest::keyClick(&form, Qt::Key_F11);
+        if (!QTest::qWaitFor([&] { return form.size() == form.screen()->geometry().size(); }, 2000))
+            qWarning("the window did not go full screen");
+    }
 
     const QDir uscitaDir(QString::fromLocal8Bit(argv[2]));
-    form.grab().save(uscitaDir.filePath(QStringLiteral("schermata-inizio.png")));
+    if (modo.isEmpty())
+        form.grab().save(uscitaDir.filePath(QStringLiteral("schermata-inizio.png")));
 
     QTest::mouseClick(&form.CmdCassetto(0), Qt::LeftButton);
     QTest::mouseClick(form.Command3, Qt::LeftButton);
     QTest::keyClicks(form.Text1, QStringLiteral("ca"));
     form.dispatch().esegui([&] { form.Timer1_Timer(); });
-    form.grab().save(uscitaDir.filePath(QStringLiteral("schermata-gioco.png")));
+    const QString gioco = modo.isEmpty() ? QStringLiteral("schermata-gioco.png")
+                                         : QStringLiteral("schermata-%1.png").arg(modo);
+    form.grab().save(uscitaDir.filePath(gioco));
+    if (!modo.isEmpty())
+        return 0;
 
     // The reward, too: the word finished, the hand raised, the mouse one step on.
     QTest::keyClicks(form.Text1, QStringLiteral("NE"));

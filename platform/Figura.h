@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QCursor>
+#include <QPixmap>
+#include <QString>
+
+#include <optional>
+
+// A picture measured in window units: its file's own pixels are units. Larger renders of the same
+// file may lie beside it (NAME@2x.jpg, NAME@4x.jpg); drawn larger than 1:1 the picture is made from
+// the nearest one at least that large, else from the largest there is, smoothly scaled.
+class Figura
+{
+public:
+    enum class Ingrandimento {
+        Liscio,   // drawings and photographs: smooth scaling
+        PerPixel, // pixel art: each pixel a block, by nearest neighbour
+    };
+
+    Figura() = default;
+    // A picture with no larger renders; implicit, so that QPixmap() is the empty picture.
+    Figura(const QPixmap &unoAUno) : unita(unoAUno), dimensione(unoAUno.size()) {}
+    Figura(const QPixmap &unoAUno, const QString &file, Ingrandimento ingrandimento = Ingrandimento::Liscio);
+    // Only larger renders, for pieces that are never drawn at 1:1 (the margins).
+    Figura(QSize misura, const QString &file);
+
+    bool isNull() const { return dimensione.isEmpty(); }
+    // In window units.
+    QSize size() const { return dimensione; }
+    // The 1:1 picture: what the window shows when its pixels are units.
+    const QPixmap &pixmap() const { return unita; }
+
+    // The picture at a size in device pixels, for a device with the given pixel ratio.
+    QPixmap aDimensione(QSize pixel, qreal rapportoDispositivo) const;
+
+    // The file of the render with N pixels a unit.
+    static QString percorsoGrande(const QString &percorso, int n);
+
+private:
+    QImage liscia(QSize pixel) const;
+
+    QPixmap unita;
+    QString percorso;
+    Ingrandimento modo = Ingrandimento::Liscio;
+    QSize dimensione;
+};
+
+// A picture from a file, or nothing when the file is missing or unreadable.
+std::optional<Figura> CaricaImmagine(const QString &percorso);
+
+// A cursor of pixel art enlarged by the factor of window units to pixels, its hotspot with it.
+QCursor CursoreInScala(const QCursor &cursore, qreal fattore, qreal rapportoDispositivo);
