@@ -63,13 +63,24 @@ risvegli() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_sw
 # Window units at scale 1: the game's window opens at the top-left corner.
 fuori() { xdotool mousemove 1020 760; }
 
+# Starts a program under the watcher; sets pid, wall and cpuavvio at its first frame.
+lancia() {
+    # Emptied here: the background job may open it only after the wait below has begun.
+    : >"$tmp/primo"
+    "$primo" 735 12 "$1" >"$tmp/primo" 2>/dev/null &
+    aiutante=$!
+    for _ in $(seq 200); do [ -s "$tmp/primo" ] && break; sleep 0.05; done
+    read -r pid wall cpuavvio <"$tmp/primo" && return
+    echo "$1 showed no frame" >&2
+    kill $aiutante 2>/dev/null
+    wait $aiutante 2>/dev/null
+    return 1
+}
+
 # One start: appends "wall-ms cpu-ms rss-MiB" to $2.
 avvio() {
-    local programma=$1 uscita=$2 pid wall cpuavvio
-    "$primo" 735 12 "$programma" >"$tmp/primo" 2>/dev/null &
-    local aiutante=$!
-    for _ in $(seq 200); do [ -s "$tmp/primo" ] && break; sleep 0.05; done
-    read -r pid wall cpuavvio <"$tmp/primo" || { echo "$programma showed no frame" >&2; kill $aiutante; wait $aiutante; return; }
+    local uscita=$2 pid wall cpuavvio aiutante
+    lancia "$1" || return
     # The welcome sound and the first idle ticks come after the first frame.
     sleep 1
     awk -v w="$wall" -v c="$cpuavvio" '/VmHWM/ { printf "%.1f %.1f %.2f\n", w / 1000, c / 1000, $2 / 1024 }' \
@@ -80,11 +91,8 @@ avvio() {
 
 # One run in use: appends "idle% wakeups/s xidle% move% xmove%" to $2.
 uso() {
-    local programma=$1 uscita=$2 pid
-    "$primo" 735 12 "$programma" >"$tmp/primo" 2>/dev/null &
-    local aiutante=$!
-    for _ in $(seq 200); do [ -s "$tmp/primo" ] && break; sleep 0.05; done
-    read -r pid _ <"$tmp/primo" || { echo "$programma showed no frame" >&2; kill $aiutante; wait $aiutante; return; }
+    local uscita=$2 pid wall cpuavvio aiutante
+    lancia "$1" || return
 
     # LIVELLO 1 shows NUOVA PAROLA; the pointer then leaves the window.
     xdotool mousemove 730 407 click 1
