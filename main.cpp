@@ -23,5 +23,7 @@ int main(int argc, char *argv[])
     if (form.dispatch().terminato())
         return 0;
     form.show();
+    // The welcome that Form_Load asked for waits until the classroom is on screen.
+    DopoPrimoFotogramma(form, [&lettore] { lettore.avvia(); });
     return app.exec();
 }

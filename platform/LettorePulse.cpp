@@ -7,6 +7,8 @@
 #include <pulse/rtclock.h>
 #include <sndfile.h>
 
+#include <dlfcn.h>
+
 #include <chrono>
 
 namespace {
@@ -33,6 +35,52 @@ qint64 adesso()
             .count();
 }
 
+// The sound libraries, opened on the worker thread: libpulse alone brings libsndfile and
+// seven codec libraries, which would otherwise load before the window's first frame.
+#define ZIBALDO_FUNZIONI_PULSE(X) \
+    X(pa_mainloop_new) X(pa_mainloop_free) X(pa_mainloop_get_api) X(pa_mainloop_prepare) \
+    X(pa_mainloop_poll) X(pa_mainloop_dispatch) X(pa_mainloop_wakeup) \
+    X(pa_proplist_new) X(pa_proplist_sets) X(pa_proplist_free) \
+    X(pa_context_new_with_proplist) X(pa_context_set_state_callback) X(pa_context_connect) \
+    X(pa_context_get_state) X(pa_context_disconnect) X(pa_context_unref) \
+    X(pa_context_rttime_new) X(pa_context_rttime_restart) \
+    X(pa_stream_new_with_proplist) X(pa_stream_set_state_callback) X(pa_stream_set_write_callback) \
+    X(pa_stream_connect_playback) X(pa_stream_get_state) X(pa_stream_get_sample_spec) \
+    X(pa_stream_disconnect) X(pa_stream_unref) X(pa_stream_flush) X(pa_stream_write) \
+    X(pa_stream_writable_size) X(pa_operation_unref) X(pa_sample_spec_equal) \
+    X(pa_usec_to_bytes) X(pa_bytes_to_usec) X(pa_frame_size) X(pa_rtclock_now)
+#define ZIBALDO_FUNZIONI_SNDFILE(X) X(sf_open) X(sf_readf_short) X(sf_close)
+
+struct Librerie
+{
+#define ZIBALDO_PUNTATORE(nome) decltype(&::nome) nome = nullptr;
+    ZIBALDO_FUNZIONI_PULSE(ZIBALDO_PUNTATORE)
+    ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_PUNTATORE)
+#undef ZIBALDO_PUNTATORE
+
+    // Every function found, or nothing: then the player stays silent. Never closed, as a
+    // library may leave thread-exit handlers behind.
+    bool apri()
+    {
+        void *pulse = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
+        void *sndfile = dlopen("libsndfile.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (!pulse || !sndfile)
+            return false;
+        bool tutte = true;
+#define ZIBALDO_CERCA(libreria, nome) \
+    nome = reinterpret_cast<decltype(nome)>(dlsym(libreria, #nome)); \
+    tutte = tutte && nome;
+#define ZIBALDO_CERCA_PULSE(nome) ZIBALDO_CERCA(pulse, nome)
+#define ZIBALDO_CERCA_SNDFILE(nome) ZIBALDO_CERCA(sndfile, nome)
+        ZIBALDO_FUNZIONI_PULSE(ZIBALDO_CERCA_PULSE)
+        ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_CERCA_SNDFILE)
+#undef ZIBALDO_CERCA_SNDFILE
+#undef ZIBALDO_CERCA_PULSE
+#undef ZIBALDO_CERCA
+        return tutte;
+    }
+};
+
 struct Suono
 {
     pa_sample_spec formato{PA_SAMPLE_S16NE, 0, 0};
@@ -42,10 +90,10 @@ struct Suono
 };
 
 // A file that cannot be read or decoded gives an empty sound.
-Suono leggi(const QString &percorso)
+Suono leggi(const Librerie &lib, const QString &percorso)
 {
     SF_INFO informazioni{};
-    SNDFILE *file = sf_open(QFile::encodeName(percorso).constData(), SFM_READ, &informazioni);
+    SNDFILE *file = lib.sf_open(QFile::encodeName(percorso).constData(), SFM_READ, &informazioni);
     if (!file)
         return {};
     Suono suono;
@@ -57,10 +105,10 @@ Suono leggi(const QString &percorso)
         suono.formato.channels = uint8_t(informazioni.channels);
         suono.campioni.resize(qsizetype(fotogrammi * informazioni.channels * 2));
         const sf_count_t letti =
-                sf_readf_short(file, reinterpret_cast<short *>(suono.campioni.data()), fotogrammi);
+                lib.sf_readf_short(file, reinterpret_cast<short *>(suono.campioni.data()), fotogrammi);
         suono.campioni.resize(qsizetype(std::max<sf_count_t>(0, letti) * informazioni.channels * 2));
     }
-    sf_close(file);
+    lib.sf_close(file);
     return suono;
 }
 
@@ -68,8 +116,9 @@ Suono leggi(const QString &percorso)
 class Collegamento
 {
 public:
-    Collegamento(pa_mainloop *ciclo, const QByteArray &applicazione, std::atomic<LettorePulse::Stato> &condiviso)
-        : api(pa_mainloop_get_api(ciclo)), nome(applicazione), stato(condiviso)
+    Collegamento(const Librerie &librerie, pa_mainloop *ciclo, const QByteArray &applicazione,
+                 std::atomic<LettorePulse::Stato> &condiviso)
+        : lib(librerie), api(lib.pa_mainloop_get_api(ciclo)), nome(applicazione), stato(condiviso)
     {
         connetti();
     }
@@ -85,7 +134,7 @@ public:
     // Cuts off the sound playing and starts this one; an empty sound only cuts.
     void suona(Suono suono, qint64 richiesto)
     {
-        if (contesto && pa_context_get_state(contesto) == PA_CONTEXT_READY) {
+        if (contesto && lib.pa_context_get_state(contesto) == PA_CONTEXT_READY) {
             avvia(std::move(suono));
             return;
         }
@@ -101,12 +150,12 @@ public:
     // Drops what failed in the last loop pass, outside the library's callbacks.
     void riordina()
     {
-        if (contesto && !PA_CONTEXT_IS_GOOD(pa_context_get_state(contesto))) {
+        if (contesto && !PA_CONTEXT_IS_GOOD(lib.pa_context_get_state(contesto))) {
             chiudiContesto();
             stato = LettorePulse::Stato::Muto;
             return;
         }
-        if (flusso && !PA_STREAM_IS_GOOD(pa_stream_get_state(flusso)))
+        if (flusso && !PA_STREAM_IS_GOOD(lib.pa_stream_get_state(flusso)))
             chiudiFlusso();
     }
 
@@ -114,17 +163,17 @@ private:
     void connetti()
     {
         ultimoTentativo = adesso();
-        pa_proplist *proprieta = pa_proplist_new();
-        pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
-        contesto = pa_context_new_with_proplist(api, nome.isEmpty() ? "zibaldo" : nome.constData(), proprieta);
-        pa_proplist_free(proprieta);
+        pa_proplist *proprieta = lib.pa_proplist_new();
+        lib.pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
+        contesto = lib.pa_context_new_with_proplist(api, nome.isEmpty() ? "zibaldo" : nome.constData(), proprieta);
+        lib.pa_proplist_free(proprieta);
         if (!contesto) {
             stato = LettorePulse::Stato::Muto;
             return;
         }
-        pa_context_set_state_callback(contesto, &Collegamento::suStatoContesto, this);
+        lib.pa_context_set_state_callback(contesto, &Collegamento::suStatoContesto, this);
         // Never start a server of our own: without one the game is silent.
-        if (pa_context_connect(contesto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        if (lib.pa_context_connect(contesto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             chiudiContesto();
             stato = LettorePulse::Stato::Muto;
             return;
@@ -141,9 +190,9 @@ private:
             congedo = nullptr;
         }
         if (contesto) {
-            pa_context_set_state_callback(contesto, nullptr, nullptr);
-            pa_context_disconnect(contesto);
-            pa_context_unref(contesto);
+            lib.pa_context_set_state_callback(contesto, nullptr, nullptr);
+            lib.pa_context_disconnect(contesto);
+            lib.pa_context_unref(contesto);
             contesto = nullptr;
         }
     }
@@ -152,11 +201,11 @@ private:
     {
         if (!flusso)
             return;
-        pa_stream_set_state_callback(flusso, nullptr, nullptr);
-        pa_stream_set_write_callback(flusso, nullptr, nullptr);
-        if (PA_STREAM_IS_GOOD(pa_stream_get_state(flusso)))
-            pa_stream_disconnect(flusso);
-        pa_stream_unref(flusso);
+        lib.pa_stream_set_state_callback(flusso, nullptr, nullptr);
+        lib.pa_stream_set_write_callback(flusso, nullptr, nullptr);
+        if (PA_STREAM_IS_GOOD(lib.pa_stream_get_state(flusso)))
+            lib.pa_stream_disconnect(flusso);
+        lib.pa_stream_unref(flusso);
         flusso = nullptr;
         corrente = {};
         scritti = 0;
@@ -164,7 +213,7 @@ private:
 
     void avvia(Suono suono)
     {
-        const bool stessoFormato = flusso && pa_sample_spec_equal(&suono.formato, pa_stream_get_sample_spec(flusso));
+        const bool stessoFormato = flusso && lib.pa_sample_spec_equal(&suono.formato, lib.pa_stream_get_sample_spec(flusso));
         if (suono.vuoto() || !stessoFormato) {
             // Closing the stream cuts the sound: the server drops what it holds of it.
             chiudiFlusso();
@@ -174,10 +223,10 @@ private:
         corrente = std::move(suono);
         scritti = 0;
         if (flusso) {
-            if (pa_stream_get_state(flusso) == PA_STREAM_READY) {
+            if (lib.pa_stream_get_state(flusso) == PA_STREAM_READY) {
                 // The flush drops the rest of the old sound on the server.
-                if (pa_operation *operazione = pa_stream_flush(flusso, nullptr, nullptr))
-                    pa_operation_unref(operazione);
+                if (pa_operation *operazione = lib.pa_stream_flush(flusso, nullptr, nullptr))
+                    lib.pa_operation_unref(operazione);
                 scrivi();
             }
             // A stream still opening writes the newest sound once ready.
@@ -188,24 +237,24 @@ private:
 
     void apriFlusso()
     {
-        pa_proplist *proprieta = pa_proplist_new();
-        pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
-        flusso = pa_stream_new_with_proplist(contesto, "suono", &corrente.formato, nullptr, proprieta);
-        pa_proplist_free(proprieta);
+        pa_proplist *proprieta = lib.pa_proplist_new();
+        lib.pa_proplist_sets(proprieta, PA_PROP_MEDIA_ROLE, "game");
+        flusso = lib.pa_stream_new_with_proplist(contesto, "suono", &corrente.formato, nullptr, proprieta);
+        lib.pa_proplist_free(proprieta);
         if (!flusso) {
             corrente = {};
             return;
         }
-        pa_stream_set_state_callback(flusso, &Collegamento::suStatoFlusso, this);
-        pa_stream_set_write_callback(flusso, &Collegamento::suRichiesta, this);
+        lib.pa_stream_set_state_callback(flusso, &Collegamento::suStatoFlusso, this);
+        lib.pa_stream_set_write_callback(flusso, &Collegamento::suRichiesta, this);
         pa_buffer_attr attributi;
         attributi.maxlength = uint32_t(-1);
-        attributi.tlength = uint32_t(pa_usec_to_bytes(Latenza, &corrente.formato));
+        attributi.tlength = uint32_t(lib.pa_usec_to_bytes(Latenza, &corrente.formato));
         // Start on the first frame: no sound is too short to begin.
-        attributi.prebuf = uint32_t(pa_frame_size(&corrente.formato));
+        attributi.prebuf = uint32_t(lib.pa_frame_size(&corrente.formato));
         attributi.minreq = uint32_t(-1);
         attributi.fragsize = uint32_t(-1);
-        if (pa_stream_connect_playback(flusso, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        if (lib.pa_stream_connect_playback(flusso, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
             chiudiFlusso();
     }
 
@@ -215,11 +264,11 @@ private:
         const qsizetype resto = corrente.campioni.size() - scritti;
         if (resto <= 0)
             return;
-        qsizetype quanto = scritti == 0 ? std::min(resto, Anticipo) : qsizetype(pa_stream_writable_size(flusso));
-        quanto = std::min(resto, quanto - quanto % qsizetype(pa_frame_size(&corrente.formato)));
+        qsizetype quanto = scritti == 0 ? std::min(resto, Anticipo) : qsizetype(lib.pa_stream_writable_size(flusso));
+        quanto = std::min(resto, quanto - quanto % qsizetype(lib.pa_frame_size(&corrente.formato)));
         if (quanto <= 0)
             return;
-        if (pa_stream_write(flusso, corrente.campioni.constData() + scritti, size_t(quanto), nullptr, 0,
+        if (lib.pa_stream_write(flusso, corrente.campioni.constData() + scritti, size_t(quanto), nullptr, 0,
                             PA_SEEK_RELATIVE) < 0)
             return;
         if (scritti == 0)
@@ -229,18 +278,18 @@ private:
 
     void armaCongedo()
     {
-        const pa_usec_t durata = pa_bytes_to_usec(uint64_t(corrente.campioni.size()), &corrente.formato);
-        const pa_usec_t fine = pa_rtclock_now() + durata + Congedo;
+        const pa_usec_t durata = lib.pa_bytes_to_usec(uint64_t(corrente.campioni.size()), &corrente.formato);
+        const pa_usec_t fine = lib.pa_rtclock_now() + durata + Congedo;
         if (congedo)
-            pa_context_rttime_restart(contesto, congedo, fine);
+            lib.pa_context_rttime_restart(contesto, congedo, fine);
         else
-            congedo = pa_context_rttime_new(contesto, fine, &Collegamento::suCongedo, this);
+            congedo = lib.pa_context_rttime_new(contesto, fine, &Collegamento::suCongedo, this);
     }
 
     static void suStatoContesto(pa_context *contesto, void *dati)
     {
         auto *questo = static_cast<Collegamento *>(dati);
-        if (pa_context_get_state(contesto) != PA_CONTEXT_READY)
+        if (questo->lib.pa_context_get_state(contesto) != PA_CONTEXT_READY)
             return;
         questo->stato = LettorePulse::Stato::Attivo;
         if (questo->inAttesa) {
@@ -253,8 +302,9 @@ private:
 
     static void suStatoFlusso(pa_stream *flusso, void *dati)
     {
-        if (pa_stream_get_state(flusso) == PA_STREAM_READY)
-            static_cast<Collegamento *>(dati)->scrivi();
+        auto *questo = static_cast<Collegamento *>(dati);
+        if (questo->lib.pa_stream_get_state(flusso) == PA_STREAM_READY)
+            questo->scrivi();
     }
 
     static void suRichiesta(pa_stream *, size_t, void *dati)
@@ -269,6 +319,7 @@ private:
         static_cast<Collegamento *>(dati)->chiudiFlusso();
     }
 
+    const Librerie &lib;
     pa_mainloop_api *api;
     const QByteArray nome;
     std::atomic<LettorePulse::Stato> &stato;
@@ -285,9 +336,7 @@ private:
 } // namespace
 
 LettorePulse::LettorePulse()
-    : nomeApplicazione(QCoreApplication::applicationName().toUtf8())
-    , ciclo(pa_mainloop_new())
-    , lavoratore(&LettorePulse::lavora, this)
+    : nomeApplicazione(QCoreApplication::applicationName().toUtf8()), lavoratore(&LettorePulse::lavora, this)
 {
 }
 
@@ -296,57 +345,83 @@ LettorePulse::~LettorePulse()
     {
         std::lock_guard blocco(mutex);
         fermo = true;
+        if (ciclo)
+            sveglia(ciclo);
     }
-    if (ciclo)
-        pa_mainloop_wakeup(ciclo);
+    partenza.notify_one();
     lavoratore.join();
-    if (ciclo)
-        pa_mainloop_free(ciclo);
+}
+
+void LettorePulse::avvia()
+{
+    {
+        std::lock_guard blocco(mutex);
+        avviato = true;
+    }
+    partenza.notify_one();
 }
 
 void LettorePulse::suona(const QString &percorso)
 {
-    if (!ciclo)
-        return;
-    {
-        std::lock_guard blocco(mutex);
-        // Only the newest request matters: it would cut off any older one at once.
-        richiesta = Richiesta{percorso, adesso()};
-    }
-    pa_mainloop_wakeup(ciclo);
+    std::lock_guard blocco(mutex);
+    // Only the newest request matters: it would cut off any older one at once.
+    richiesta = Richiesta{percorso, adesso()};
+    if (ciclo)
+        sveglia(ciclo);
 }
 
 void LettorePulse::lavora()
 {
-    if (!ciclo) {
+    {
+        std::unique_lock blocco(mutex);
+        partenza.wait(blocco, [this] { return avviato || fermo; });
+        if (fermo)
+            return;
+    }
+    Librerie lib;
+    pa_mainloop *const proprio = lib.apri() ? lib.pa_mainloop_new() : nullptr;
+    if (!proprio) {
         statoCorrente = Stato::Muto;
         return;
     }
-    Collegamento collegamento(ciclo, nomeApplicazione, statoCorrente);
-    for (;;) {
-        // Preparing clears the wake-ups: one that came before it would be lost.
-        if (pa_mainloop_prepare(ciclo, -1) < 0)
-            break;
-        {
-            std::lock_guard blocco(mutex);
-            if (fermo || richiesta)
-                pa_mainloop_wakeup(ciclo);
-        }
-        // Sleeps until the server or suona() has something.
-        if (pa_mainloop_poll(ciclo) < 0 || pa_mainloop_dispatch(ciclo) < 0) {
-            statoCorrente = Stato::Muto;
-            break;
-        }
-        collegamento.riordina();
-        std::optional<Richiesta> nuova;
-        {
-            std::lock_guard blocco(mutex);
-            if (fermo)
-                break;
-            nuova.swap(richiesta);
-        }
-        // Read anew at each use, so a file replaced meanwhile plays as it is now.
-        if (nuova)
-            collegamento.suona(leggi(nuova->percorso), nuova->istante);
+    {
+        std::lock_guard blocco(mutex);
+        ciclo = proprio;
+        sveglia = lib.pa_mainloop_wakeup;
     }
+    {
+        Collegamento collegamento(lib, proprio, nomeApplicazione, statoCorrente);
+        for (;;) {
+            // Preparing clears the wake-ups: one that came before it would be lost.
+            if (lib.pa_mainloop_prepare(proprio, -1) < 0)
+                break;
+            {
+                std::lock_guard blocco(mutex);
+                if (fermo || richiesta)
+                    lib.pa_mainloop_wakeup(proprio);
+            }
+            // Sleeps until the server or suona() has something.
+            if (lib.pa_mainloop_poll(proprio) < 0 || lib.pa_mainloop_dispatch(proprio) < 0) {
+                statoCorrente = Stato::Muto;
+                break;
+            }
+            collegamento.riordina();
+            std::optional<Richiesta> nuova;
+            {
+                std::lock_guard blocco(mutex);
+                if (fermo)
+                    break;
+                nuova.swap(richiesta);
+            }
+            // Read anew at each use, so a file replaced meanwhile plays as it is now.
+            if (nuova)
+                collegamento.suona(leggi(lib, nuova->percorso), nuova->istante);
+        }
+    }
+    {
+        // No call wakes the loop once it is gone.
+        std::lock_guard blocco(mutex);
+        ciclo = nullptr;
+    }
+    lib.pa_mainloop_free(proprio);
 }

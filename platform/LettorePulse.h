@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -20,6 +21,9 @@ public:
     LettorePulse();
     ~LettorePulse() override;
 
+    // Opens the sound libraries and reaches the server, on the worker thread. Until then the
+    // newest sound asked for waits, and plays if the server answers soon enough.
+    void avvia();
     void suona(const QString &percorso) override;
 
     // Muto when no server answered; a later call tries again.
@@ -36,10 +40,14 @@ private:
     void lavora();
 
     std::mutex mutex;
+    std::condition_variable partenza;
+    bool avviato = false;
     std::optional<Richiesta> richiesta;
     bool fermo = false;
     std::atomic<Stato> statoCorrente = Stato::Apertura;
     const QByteArray nomeApplicazione;
-    pa_mainloop *const ciclo;
+    // The worker's loop while it runs, and the one call that may wake it from another thread.
+    pa_mainloop *ciclo = nullptr;
+    void (*sveglia)(pa_mainloop *) = nullptr;
     std::thread lavoratore;
 };

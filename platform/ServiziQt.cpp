@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -81,4 +83,48 @@ bool CartellaProgramma::scrivibile() const
 QString CartellaProgramma::datiUtente() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+namespace {
+
+class PrimoFotogramma : public QObject
+{
+public:
+    PrimoFotogramma(QWidget &finestra, std::function<void()> daFare)
+        : QObject(&finestra), azione(std::move(daFare))
+    {
+        finestra.winId();
+        finestra.windowHandle()->installEventFilter(this);
+        QTimer::singleShot(1000, this, &PrimoFotogramma::esegui);
+    }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        // The window paints and flushes its frame while it handles the exposure: queued
+        // behind it, the action comes after the frame.
+        if (evento->type() == QEvent::Expose && static_cast<QWindow *>(oggetto)->isExposed())
+            QMetaObject::invokeMethod(this, &PrimoFotogramma::esegui, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void esegui()
+    {
+        if (fatto)
+            return;
+        fatto = true;
+        azione();
+        deleteLater();
+    }
+
+    std::function<void()> azione;
+    bool fatto = false;
+};
+
+} // namespace
+
+void DopoPrimoFotogramma(QWidget &finestra, std::function<void()> azione)
+{
+    new PrimoFotogramma(finestra, std::move(azione));
 }

@@ -58,3 +58,7 @@ private:
     QString cartella;
     bool installata = false;
 };
+
+// Runs the action once, when the shown window's first frame is on screen, or a second after
+// this call should the window never be exposed: what can wait stays off the path to it.
+void DopoPrimoFotogramma(QWidget &finestra, std::function<void()> azione);

@@ -38,6 +38,8 @@ private slots:
     void cartellaDelProgramma();
     void pulsantiInItaliano_data();
     void pulsantiInItaliano();
+    void dopoPrimoFotogramma_data();
+    void dopoPrimoFotogramma();
 };
 
 namespace {
@@ -376,6 +378,57 @@ void TestPiattaforma::pulsantiInItaliano()
     QCOMPARE(dialoghi.chiedi(nullptr, QStringLiteral("VUOI GIOCARE ANCORA?"), QStringLiteral("ZIBALDO")), risposta);
     testi.sort();
     QCOMPARE(testi, (QStringList{QStringLiteral("No"), QStringLiteral("Sì")}));
+}
+
+namespace {
+
+class Tela : public QWidget
+{
+public:
+    int dipinture = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++dipinture; }
+};
+
+} // namespace
+
+void TestPiattaforma::dopoPrimoFotogramma_data()
+{
+    QTest::addColumn<bool>("mostrata");
+    QTest::newRow("shown: after its first paint") << true;
+    QTest::newRow("never exposed: a second later") << false;
+}
+
+void TestPiattaforma::dopoPrimoFotogramma()
+{
+    QFETCH(bool, mostrata);
+    Tela tela;
+    tela.resize(80, 60);
+    if (mostrata)
+        tela.show();
+    int volte = 0;
+    int dipintePrima = -1;
+    QElapsedTimer cronometro;
+    cronometro.start();
+    DopoPrimoFotogramma(tela, [&] {
+        ++volte;
+        dipintePrima = tela.dipinture;
+    });
+    QCOMPARE(volte, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(volte, 1, 5000);
+    if (mostrata) {
+        QVERIFY(dipintePrima > 0);
+    } else {
+        QCOMPARE(dipintePrima, 0);
+        QVERIFY2(cronometro.elapsed() >= 900, qPrintable(QString::number(cronometro.elapsed())));
+    }
+
+    // Once only: neither a new exposure nor the late timer runs it again.
+    tela.hide();
+    tela.show();
+    QTest::qWait(1300);
+    QCOMPARE(volte, 1);
 }
 
 QTEST_MAIN(TestPiattaforma)

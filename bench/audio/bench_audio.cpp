@@ -125,6 +125,7 @@ int main(int argc, char *argv[])
     {
         const qint64 prima = adesso();
         LettorePulse lettore;
+        lettore.avvia();
         const qint64 costruito = adesso();
         const QDeadlineTimer scadenza(10000);
         while (!lettore.attivo() && !scadenza.hasExpired())

@@ -120,6 +120,7 @@ void TestAudioGioco::unaParolaSiSenteIntera()
     QVERIFY(attesa > 300);
 
     LettorePulse lettore;
+    lettore.avvia();
     QTRY_VERIFY_WITH_TIMEOUT(lettore.attivo(), 5000);
     UscitaRegistratore uscita;
     DialoghiQt dialoghi;

@@ -78,6 +78,7 @@ private slots:
     void chiamataImmediata();
     void fileLento();
     void serverCaduto();
+    void suonoPrimaDellAvvio();
 
 private:
     QString file(const QString &nome) const { return cartella.filePath(nome); }
@@ -121,6 +122,7 @@ void TestAudioReale::initTestCase()
     QVERIFY2(server->avvia(&errore), qPrintable(errore));
     server->indirizzaClienti();
     lettore = std::make_unique<LettorePulse>();
+    lettore->avvia();
     QTRY_VERIFY_WITH_TIMEOUT(lettore->attivo(), 5000);
 }
 
@@ -349,6 +351,25 @@ void TestAudioReale::fileLento()
     QVERIFY2(tempo < 10 * LimiteChiamataMs, qPrintable(QStringLiteral("suona() waited %1 ms for the file").arg(tempo)));
     QVERIFY(consegnato);
 
+    const QList<Pezzo> elenco = registrati();
+    QCOMPARE(elenco.size(), 1);
+    VERIFICA_DURATA(elenco.first().durataMs(), 150, Tolleranza);
+}
+
+// A sound asked for before the player is started reaches no server until then, and plays once it is:
+// the program's welcome, asked for before its window shows, starts the player after the first frame.
+void TestAudioReale::suonoPrimaDellAvvio()
+{
+    const QString percorso = scriviTono(QStringLiteral("benvenuto.wav"), Tono{1000, 150});
+    LettorePulse differito;
+    differito.suona(percorso);
+    attendi(300);
+    QCOMPARE(differito.stato(), LettorePulse::Stato::Apertura);
+    QVERIFY(pezzi(registratore->campioni()).isEmpty());
+
+    differito.avvia();
+    QTRY_VERIFY_WITH_TIMEOUT(differito.attivo(), 5000);
+    attendi(200);
     const QList<Pezzo> elenco = registrati();
     QCOMPARE(elenco.size(), 1);
     VERIFICA_DURATA(elenco.first().durataMs(), 150, Tolleranza);

@@ -64,6 +64,8 @@ class TestAudioSenzaServer : public QObject
 
 private slots:
     void initTestCase();
+    // First: a player started by an earlier test would have loaded the libraries already.
+    void libreriePrimaDellAvvio();
     void senzaServer_data();
     void senzaServer();
 
@@ -82,6 +84,34 @@ void TestAudioSenzaServer::initTestCase()
     QVERIFY(scriviFile(configurazione, "autospawn = no\n"));
     qputenv("PULSE_CLIENTCONFIG", configurazione.toLocal8Bit());
     qputenv("PULSE_COOKIE", cartella.filePath(QStringLiteral("cookie")).toLocal8Bit());
+}
+
+namespace {
+
+bool caricata(const char *libreria)
+{
+    QFile mappe(QStringLiteral("/proc/self/maps"));
+    return mappe.open(QIODevice::ReadOnly) && mappe.readAll().contains(libreria);
+}
+
+} // namespace
+
+// The sound libraries stay out of the process until the player is started: loaded with the
+// program they would cost its first frame. The sound asked for meanwhile waits, never blocks.
+void TestAudioSenzaServer::libreriePrimaDellAvvio()
+{
+    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + cartella.filePath(QStringLiteral("nessuno"))).toLocal8Bit());
+    LettorePulse lettore;
+    lettore.suona(tono);
+    attendi(300);
+    QVERIFY(!caricata("libpulse.so"));
+    QVERIFY(!caricata("libsndfile.so"));
+    QCOMPARE(lettore.stato(), LettorePulse::Stato::Apertura);
+
+    lettore.avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(lettore.stato(), LettorePulse::Stato::Muto, 5000);
+    QVERIFY(caricata("libpulse.so"));
+    QVERIFY(caricata("libsndfile.so"));
 }
 
 void TestAudioSenzaServer::senzaServer_data()
@@ -112,6 +142,7 @@ void TestAudioSenzaServer::senzaServer()
     QElapsedTimer cronometro;
     cronometro.start();
     auto lettore = std::make_unique<LettorePulse>();
+    lettore->avvia();
     QVERIFY2(cronometro.elapsed() < 1000, qPrintable(QString::number(cronometro.elapsed())));
 
     // Calls before and after the player has given up on the server.
