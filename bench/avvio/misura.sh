@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# The game against the floor (a plain Qt window with the same controls), seen
-# from outside under a private X server and a private sound server:
+# The game against the floor (a plain Qt window with the same controls and a timer
+# that does nothing), seen from outside under a private X server and sound server:
 #  - start-up: CPU and wall time from exec to the first frame, peak memory;
 #  - idle with NUOVA PAROLA pulsing: CPU, wake-ups, and the X server's CPU;
 #  - a stream of pointer moves over a button: CPU of the program and of the X server.
-# Game and floor run in turn, round after round, so the machine's load weighs on both.
+# The programs run in turn, round after round, so the machine's load weighs on all alike.
 # Prints medians, spreads and ratios; fails nothing.
-# usage: misura.sh GAME FLOOR FIRST-FRAME-HELPER [ROUNDS] [IDLE-SECONDS]
+# usage: misura.sh [-r ROUNDS] [-s STARTS] [-q IDLE-SECONDS] [-m MOVES] [-a] GAME FLOOR FIRST-FRAME-HELPER
+#   -a  also a busier reference: the floor moving a button every 200 ms, with the glove over its buttons
 set -u
+giri=3
+avvii=5
+quiete=10
+mosse=600
+attivo=0
+while getopts r:s:q:m:a o; do
+    case $o in
+    r) giri=$OPTARG ;;
+    s) avvii=$OPTARG ;;
+    q) quiete=$OPTARG ;;
+    m) mosse=$OPTARG ;;
+    a) attivo=1 ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
 gioco=$1
 minimo=$2
 primo=$3
-giri=${4:-3}
-quiete=${5:-10}
-avvii=5
 
 for c in Xvfb xdotool; do
     command -v $c >/dev/null || { echo "$c missing: skipped"; exit 77; }
@@ -63,11 +77,20 @@ risvegli() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_sw
 # Window units at scale 1: the game's window opens at the top-left corner.
 fuori() { xdotool mousemove 1020 760; }
 
+comando() { # which -> the command line
+    case $1 in
+    gioco) echo "$gioco" ;;
+    minimo) echo "$minimo" ;;
+    attivo) echo "$minimo --attivo" ;;
+    esac
+}
+
 # Starts a program under the watcher; sets pid, wall and cpuavvio at its first frame.
 lancia() {
     # Emptied here: the background job may open it only after the wait below has begun.
     : >"$tmp/primo"
-    "$primo" 735 12 "$1" >"$tmp/primo" 2>/dev/null &
+    # shellcheck disable=SC2046
+    "$primo" 735 12 $(comando "$1") >"$tmp/primo" 2>/dev/null &
     aiutante=$!
     for _ in $(seq 200); do [ -s "$tmp/primo" ] && break; sleep 0.05; done
     read -r pid wall cpuavvio <"$tmp/primo" && return
@@ -89,6 +112,12 @@ avvio() {
     wait $aiutante 2>/dev/null
 }
 
+# Back and forth over LIVELLO 2 (690, 447, 78 x 34), about 100 moves a second.
+passi=()
+for i in $(seq 0 $((mosse - 1))); do
+    passi+=(mousemove $((700 + (i % 40) + (i / 40 % 2) * (39 - 2 * (i % 40)))) 464 sleep 0.01)
+done
+
 # One run in use: appends "idle% wakeups/s xidle% move% xmove%" to $2.
 uso() {
     local uscita=$2 pid wall cpuavvio aiutante
@@ -104,11 +133,6 @@ uso() {
     t1=$(date +%s%N) p1=$(cpu "$pid") x1=$(cpu "$xvfb") r1=$(risvegli "$pid")
     local quieto="$((p1 - p0)) $((x1 - x0)) $((r1 - r0)) $((t1 - t0))"
 
-    # Back and forth over LIVELLO 2 (690, 447, 78 x 34), about 100 moves a second.
-    local passi=()
-    for i in $(seq 0 599); do
-        passi+=(mousemove $((700 + (i % 40) + (i / 40 % 2) * (39 - 2 * (i % 40)))) 464 sleep 0.01)
-    done
     xdotool mousemove 700 464
     sleep 0.2
     t0=$(date +%s%N) p0=$(cpu "$pid") x0=$(cpu "$xvfb")
@@ -133,44 +157,57 @@ mediane() { # file -> the median of each column
                    printf "%s%s", c[int((NR + 1) / 2)], (k < n ? " " : "\n") } }' "$1"
 }
 
+quali=(gioco minimo)
+[ "$attivo" = 1 ] && quali+=(attivo)
+
 # A first start of each warms the page cache; not counted.
-avvio "$gioco" "$tmp/scarto"
-avvio "$minimo" "$tmp/scarto"
+for q in "${quali[@]}"; do avvio "$q" "$tmp/scarto"; done
 fuori
 for _ in $(seq "$giri"); do
     # Starts are short and the noisiest: several in each round, their median kept.
-    rm -f "$tmp/avvio-gioco" "$tmp/avvio-minimo"
+    for q in "${quali[@]}"; do rm -f "$tmp/avvio-$q"; done
     for _ in $(seq "$avvii"); do
-        avvio "$gioco" "$tmp/avvio-gioco"
-        avvio "$minimo" "$tmp/avvio-minimo"
+        for q in "${quali[@]}"; do avvio "$q" "$tmp/avvio-$q"; done
     done
-    uso "$gioco" "$tmp/uso-gioco"
-    uso "$minimo" "$tmp/uso-minimo"
-    [ -s "$tmp/avvio-gioco" ] && [ -s "$tmp/avvio-minimo" ] && [ -s "$tmp/uso-gioco" ] && [ -s "$tmp/uso-minimo" ] \
-        || { echo "a run did not start"; exit 1; }
-    echo "$(mediane "$tmp/avvio-gioco") $(tail -1 "$tmp/uso-gioco")" >>"$tmp/gioco"
-    echo "$(mediane "$tmp/avvio-minimo") $(tail -1 "$tmp/uso-minimo")" >>"$tmp/minimo"
+    for q in "${quali[@]}"; do uso "$q" "$tmp/uso-$q"; done
+    for q in "${quali[@]}"; do
+        [ -s "$tmp/avvio-$q" ] && [ -s "$tmp/uso-$q" ] || { echo "a run of $q did not start"; exit 1; }
+        echo "$(mediane "$tmp/avvio-$q") $(tail -1 "$tmp/uso-$q")" >>"$tmp/$q"
+    done
 done
 
-echo "Game against the floor: $giri rounds, game and floor in turn; in each, the median of $avvii starts,"
-echo "then one run ${quiete} s idle and 600 pointer moves; $suono."
-echo "Each line: median [lowest - highest] of the game, of the floor, and of the round's ratio."
-paste -d' ' "$tmp/gioco" "$tmp/minimo" | awk '
-function ordina(v, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t } }
-function riga(nome, k, formato,   i, g, m, r) {
-    for (i = 1; i <= NR; i++) { g[i] = G[i, k]; m[i] = M[i, k]; r[i] = (M[i, k] > 0) ? G[i, k] / M[i, k] : 0 }
-    ordina(g, NR); ordina(m, NR); ordina(r, NR)
-    printf "%-36s game " formato " [" formato " - " formato "]  floor " formato " [" formato " - " formato "]  ratio %.2f [%.2f - %.2f]\n",
-        nome, g[int((NR + 1) / 2)], g[1], g[NR], m[int((NR + 1) / 2)], m[1], m[NR], r[int((NR + 1) / 2)], r[1], r[NR]
+confronta() { # game-file reference-file reference-name
+    paste -d' ' "$1" "$2" | awk -v nome="$3" '
+    function ordina(v, n,   i, j, t) { for (i = 2; i <= n; i++) for (j = i; j > 1 && v[j - 1] > v[j]; j--) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t } }
+    function riga(titolo, k, formato,   i, g, m, r) {
+        nulla = 0
+        for (i = 1; i <= NR; i++) { g[i] = G[i, k]; m[i] = M[i, k]; if (M[i, k] > 0) r[i] = G[i, k] / M[i, k]; else nulla = 1 }
+        ordina(g, NR); ordina(m, NR); ordina(r, NR)
+        printf "%-34s game " formato " [" formato " - " formato "]  %s " formato " [" formato " - " formato "]",
+            titolo, g[int((NR + 1) / 2)], g[1], g[NR], nome, m[int((NR + 1) / 2)], m[1], m[NR]
+        if (nulla)
+            printf "  ratio: none, %s at 0\n", nome
+        else
+            printf "  ratio %.2f [%.2f - %.2f]\n", r[int((NR + 1) / 2)], r[1], r[NR]
+    }
+    { for (k = 1; k <= 8; k++) { G[NR, k] = $k; M[NR, k] = $(k + 8) } }
+    END {
+        riga("start-up: wall ms to first frame", 1, "%6.1f")
+        riga("start-up: CPU ms to first frame", 2, "%6.1f")
+        riga("start-up: peak memory MiB", 3, "%6.1f")
+        riga("idle, pulsing: CPU %", 4, "%6.3f")
+        riga("idle, pulsing: wake-ups/s", 5, "%6.1f")
+        riga("idle, pulsing: X server CPU %", 6, "%6.3f")
+        riga("pointer moves: CPU %", 7, "%6.2f")
+        riga("pointer moves: X server CPU %", 8, "%6.2f")
+    }'
 }
-{ for (k = 1; k <= 8; k++) { G[NR, k] = $k; M[NR, k] = $(k + 8) } }
-END {
-    riga("start-up: wall ms to first frame", 1, "%6.1f")
-    riga("start-up: CPU ms to first frame", 2, "%6.1f")
-    riga("start-up: peak memory MiB", 3, "%6.1f")
-    riga("idle, pulsing: CPU %", 4, "%6.3f")
-    riga("idle, pulsing: wake-ups/s", 5, "%6.1f")
-    riga("idle, pulsing: X server CPU %", 6, "%6.3f")
-    riga("pointer moves: CPU %", 7, "%6.2f")
-    riga("pointer moves: X server CPU %", 8, "%6.2f")
-}'
+
+echo "Game against the floor: $giri rounds, the programs in turn; in each, the median of $avvii starts,"
+echo "then one run ${quiete} s idle and $mosse pointer moves; $suono."
+echo "Each line: median [lowest - highest] over the rounds, and of each round's ratio."
+confronta "$tmp/gioco" "$tmp/minimo" floor
+if [ "$attivo" = 1 ]; then
+    echo "Against the busier reference (a button moved every 200 ms, the glove set once), not the floor:"
+    confronta "$tmp/gioco" "$tmp/attivo" "busy "
+fi
