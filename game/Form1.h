@@ -22,6 +22,7 @@
 //   window/Cursori.cpp       the MouseMove and MouseDown handlers: the glove cursors
 
 #include "Controlli.h"
+#include "Cursori.h"
 #include "Dispatch.h"
 #include "Finestra.h"
 #include "Integer.h"
@@ -109,5 +110,6 @@ private:
     Servizi servizi;
     Dispatch d;
     Modulo modulo;
+    Cursori cursori;
     QString cartellaDati;
 };

@@ -46,6 +46,9 @@ void Pulsante::applicaScala(const Scala &nuova)
 
 void Pulsante::setMouseIcon(const QCursor &cursore)
 {
+    // The picture already shown: nothing changes on screen, so the window system is not asked.
+    if (icona && *icona == cursore)
+        return;
     icona = cursore;
     mostraIcona();
 }

@@ -76,6 +76,7 @@ private slots:
     void trascinareRiportaLIndice();
     void pulsanteDisabilitatoTieneIlSuo();
     void pressioneSuEsci();
+    void guantoGiaMostratoNonCambiaNulla();
     void caratteriIncorporati();
 };
 
@@ -290,6 +291,53 @@ void TestFinestra::pressioneSuEsci()
     QCOMPARE(b.uscita.chiamate, 0);
     QTest::mouseRelease(&f.command1(0), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(b.uscita.chiamate, 1);
+}
+
+namespace {
+
+// Counts the times the window system is given a new pointer for the widget.
+class CambiCursore : public QObject
+{
+public:
+    explicit CambiCursore(QWidget &w) { w.installEventFilter(this); }
+    int volte = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::CursorChange)
+            ++volte;
+        return false;
+    }
+};
+
+} // namespace
+
+// Every move loads the glove again, yet one already shown is the same picture: the pointer is
+// set only when it changes, and two buttons share one decoded cursor.
+void TestFinestra::guantoGiaMostratoNonCambiaNulla()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    Pulsante &autori = f.CmdCassetto(3);
+    CambiCursore cambi(autori);
+    muovi(&autori, QPoint(5, 5));
+    QCOMPARE(cambi.volte, 1);
+    for (int x = 6; x < 30; ++x)
+        muovi(&autori, QPoint(x, 5));
+    QCOMPARE(cambi.volte, 1);
+    QVERIFY(eCursore(autori, Cursori::ManoIndice));
+
+    QTest::mousePress(&autori, Qt::RightButton, {}, QPoint(30, 5));
+    QCOMPARE(cambi.volte, 2);
+    QVERIFY(eCursore(autori, Cursori::ManoChiusa));
+    QTest::mouseRelease(&autori, Qt::RightButton, {}, QPoint(30, 5));
+    muovi(&autori, QPoint(31, 5));
+    QCOMPARE(cambi.volte, 3);
+    QVERIFY(eCursore(autori, Cursori::ManoIndice));
+
+    muovi(&f.command1(0), QPoint(5, 5));
+    QCOMPARE(f.command1(0).cursor().pixmap().cacheKey(), autori.cursor().pixmap().cacheKey());
 }
 
 void TestFinestra::caratteriIncorporati()
