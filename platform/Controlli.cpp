@@ -71,9 +71,35 @@ void Pulsante::mostraIcona()
     setCursor(iconaInScala);
 }
 
+Pulsante::Aspetto Pulsante::aspetto() const
+{
+    return {size(), devicePixelRatioF(), unita.size(), backColor, isDown() || isChecked(), isEnabled(), hasFocus(),
+            text(), font(), palette().cacheKey()};
+}
+
 void Pulsante::paintEvent(QPaintEvent *)
 {
+    const Aspetto attuale = aspetto();
+    auto trovata = std::find_if(facce.begin(), facce.end(),
+                                [&](const auto &faccia) { return !faccia.second.isNull() && faccia.first == attuale; });
+    if (trovata == facce.end()) {
+        trovata = facce.begin() + std::ptrdiff_t(prossimaFaccia);
+        prossimaFaccia = (prossimaFaccia + 1) % facce.size();
+        QPixmap faccia((QSizeF(size()) * attuale.rapporto).toSize());
+        faccia.setDevicePixelRatio(attuale.rapporto);
+        // Where the bevel leaves a pixel uncovered, the window shows through as before.
+        faccia.fill(::Qt::transparent);
+        QPainter disegno(&faccia);
+        disegnaFaccia(disegno);
+        disegno.end();
+        *trovata = {attuale, faccia};
+    }
     QPainter p(this);
+    p.drawPixmap(0, 0, trovata->second);
+}
+
+void Pulsante::disegnaFaccia(QPainter &p) const
+{
     QRect faccia = rect();
     if (!scala.identita() && !unita.isEmpty()) {
         // Drawn in units and scaled as one: bevel, caption and its line breaks as at 800 x 600.

@@ -28,6 +28,23 @@ QColor Qt(int colore);
 inline constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 } // namespace Colore
 
+// Everything a button's face is drawn from.
+struct AspettoPulsante
+{
+    QSize misura;
+    qreal rapporto = 1;
+    QSizeF unita;
+    int backColor = 0;
+    bool premuto = false;
+    bool abilitato = true;
+    bool fuoco = false;
+    QString testo;
+    QFont carattere;
+    qint64 tavolozza = 0;
+
+    bool operator==(const AspettoPulsante &) const = default;
+};
+
 // A command button in the graphical style: its face is filled with its back colour.
 // Placed in window units; its face, bevel and caption are drawn in units too.
 class Pulsante : public QPushButton, public InUnita
@@ -56,11 +73,18 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
 
 private:
+    using Aspetto = AspettoPulsante;
+
     void mostraIcona();
+    Aspetto aspetto() const;
+    void disegnaFaccia(QPainter &p) const;
 
     int backColor = Colore::Rgb(192, 192, 192);
     QRectF unita;
     Scala scala;
+    // The faces drawn last: NUOVA PAROLA's pulse flips between two, each then only copied.
+    std::array<std::pair<Aspetto, QPixmap>, 2> facce;
+    std::size_t prossimaFaccia = 0;
     std::optional<QCursor> icona;
     // The last cursor enlarged, kept while the runtime hands back the same picture.
     QCursor iconaInScala;

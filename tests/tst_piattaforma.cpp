@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <functional>
+
 class TestPiattaforma : public QObject
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ private slots:
     void pulsantiInItaliano();
     void dopoPrimoFotogramma_data();
     void dopoPrimoFotogramma();
+    void facciaDelPulsanteAggiornata_data();
+    void facciaDelPulsanteAggiornata();
 };
 
 namespace {
@@ -429,6 +433,52 @@ void TestPiattaforma::dopoPrimoFotogramma()
     tela.show();
     QTest::qWait(1300);
     QCOMPARE(volte, 1);
+}
+
+using Cambio = std::function<void(Pulsante &)>;
+Q_DECLARE_METATYPE(Cambio)
+
+void TestPiattaforma::facciaDelPulsanteAggiornata_data()
+{
+    QTest::addColumn<Cambio>("cambio");
+    QTest::newRow("back colour") << Cambio([](Pulsante &p) { p.setBackColor(Colore::Giallo); });
+    QTest::newRow("size") << Cambio([](Pulsante &p) { p.Move(198, 132, 92, 62); });
+    QTest::newRow("caption") << Cambio([](Pulsante &p) { p.setText(QStringLiteral("ESCI")); });
+    QTest::newRow("font") << Cambio([](Pulsante &p) {
+        QFont piu = p.font();
+        piu.setPixelSize(20);
+        p.setFont(piu);
+    });
+    QTest::newRow("disabled") << Cambio([](Pulsante &p) { p.setEnabled(false); });
+    QTest::newRow("pressed") << Cambio([](Pulsante &p) { p.setDown(true); });
+    QTest::newRow("caption colour") << Cambio([](Pulsante &p) {
+        QPalette rossa = p.palette();
+        rossa.setColor(QPalette::ButtonText, Qt::red);
+        p.setPalette(rossa);
+    });
+}
+
+// A face once drawn is kept; whatever it is drawn from changes it, as a button made that way shows it.
+void TestPiattaforma::facciaDelPulsanteAggiornata()
+{
+    QFETCH(Cambio, cambio);
+    auto pulsante = [](QWidget &genitore) {
+        auto *p = new Pulsante(QStringLiteral(" NUOVA PAROLA"), &genitore);
+        p->Move(202, 136, 84, 54);
+        p->setBackColor(Colore::Verde);
+        return p;
+    };
+    QWidget finestra;
+    Pulsante *usato = pulsante(finestra);
+    Pulsante *nuovo = pulsante(finestra);
+    const QImage prima = usato->grab().toImage();
+    QCOMPARE(usato->grab().toImage(), prima);
+
+    cambio(*usato);
+    cambio(*nuovo);
+    const QImage dopo = usato->grab().toImage();
+    QVERIFY(dopo != prima);
+    QCOMPARE(dopo, nuovo->grab().toImage());
 }
 
 QTEST_MAIN(TestPiattaforma)
