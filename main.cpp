@@ -6,6 +6,9 @@
 
 int main(int argc, char *argv[])
 {
+    // With shared memory the X server answers every frame it is sent, waking the game twice
+    // at each tick of the pulse; the game's frames are small, so they go by the socket.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // The user's data folder is named after the program: ~/.local/share/zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));

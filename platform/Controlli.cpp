@@ -3,7 +3,9 @@
 #include "Dispatch.h"
 
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QStyleHints>
 #include <QStyleOptionFocusRect>
 #include <qdrawutil.h>
 
@@ -147,8 +149,59 @@ void Pulsante::mousePressEvent(QMouseEvent *evento)
     QPushButton::mousePressEvent(evento);
 }
 
-CasellaTesto::CasellaTesto(Dispatch &gestori, QWidget *genitore) : QLineEdit(genitore), dispatch(gestori)
+CasellaTesto::CasellaTesto(Dispatch &gestori, QWidget *genitore)
+    : QLineEdit(genitore), dispatch(gestori), riposo(new QTimer(this))
 {
+    riposo->setObjectName(QStringLiteral("riposoCaret"));
+    riposo->setSingleShot(true);
+    riposo->setInterval(RiposoCaret);
+    connect(riposo, &QTimer::timeout, this, &CasellaTesto::riposa);
+}
+
+CasellaTesto::~CasellaTesto()
+{
+    if (lampeggio)
+        QGuiApplication::styleHints()->setCursorFlashTime(*lampeggio);
+}
+
+void CasellaTesto::riposa()
+{
+    QStyleHints *suggerimenti = QGuiApplication::styleHints();
+    // A desktop that never blinks has nothing to rest.
+    if (lampeggio || suggerimenti->cursorFlashTime() <= 0)
+        return;
+    lampeggio = suggerimenti->cursorFlashTime();
+    suggerimenti->setCursorFlashTime(0);
+}
+
+void CasellaTesto::sveglia()
+{
+    if (lampeggio) {
+        QGuiApplication::styleHints()->setCursorFlashTime(*lampeggio);
+        lampeggio.reset();
+    }
+    if (hasFocus())
+        riposo->start();
+    else
+        riposo->stop();
+}
+
+void CasellaTesto::focusInEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusInEvent(evento);
+    sveglia();
+}
+
+void CasellaTesto::focusOutEvent(QFocusEvent *evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    sveglia();
+}
+
+void CasellaTesto::mousePressEvent(QMouseEvent *evento)
+{
+    sveglia();
+    QLineEdit::mousePressEvent(evento);
 }
 
 void CasellaTesto::setTesto(const QString &testo)
@@ -206,6 +259,7 @@ bool CasellaTesto::eTastoPremuto(const QKeyEvent &evento)
 
 void CasellaTesto::keyPressEvent(QKeyEvent *evento)
 {
+    sveglia();
     if (eTastoPremuto(*evento)) {
         const int codice = evento->text().isEmpty() ? 0 : evento->text().at(0).unicode();
         emit KeyPress(codice);

@@ -93,12 +93,17 @@ private:
 
 // The text box. Key presses reach KeyPress before the key takes effect, also
 // while the box is locked (read-only); setTesto reports a nested handler's end.
+// After RiposoCaret without a key the caret stays lit instead of blinking, as on
+// the desktops, so a game left waiting wakes only for the pulse.
 class CasellaTesto : public QLineEdit, public InUnita
 {
     Q_OBJECT
 
 public:
+    static constexpr int RiposoCaret = 10000;
+
     CasellaTesto(Dispatch &gestori, QWidget *genitore);
+    ~CasellaTesto() override;
 
     // Assigns the text; a different text delivers the change at once, nested.
     void setTesto(const QString &testo);
@@ -124,9 +129,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    void mousePressEvent(QMouseEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
 
 private:
+    void riposa();
+    void sveglia();
+
     Dispatch &dispatch;
+    QTimer *riposo;
+    // The desktop's flash time while the caret rests; the only text box, so the
+    // application-wide hint is its own.
+    std::optional<int> lampeggio;
     int foreColor = Colore::TestoFinestra;
     QRectF unita;
     QFont carattere;

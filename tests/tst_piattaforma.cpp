@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <functional>
@@ -44,6 +45,8 @@ private slots:
     void dopoPrimoFotogramma();
     void facciaDelPulsanteAggiornata_data();
     void facciaDelPulsanteAggiornata();
+    void caretARiposo_data();
+    void caretARiposo();
 };
 
 namespace {
@@ -479,6 +482,106 @@ void TestPiattaforma::facciaDelPulsanteAggiornata()
     const QImage dopo = usato->grab().toImage();
     QVERIFY(dopo != prima);
     QCOMPARE(dopo, nuovo->grab().toImage());
+}
+
+
+namespace {
+
+class ContaDipinture : public QObject
+{
+public:
+    int volte = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            ++volte;
+        return false;
+    }
+};
+
+// The caret: a dark line across the middle of a centred, empty box.
+bool caretAcceso(const QImage &casella)
+{
+    for (int x = casella.width() / 2 - 10; x <= casella.width() / 2 + 10; ++x) {
+        if (qGray(casella.pixel(x, casella.height() / 2)) < 100)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+using Risveglio = std::function<void(CasellaTesto &, QWidget &)>;
+Q_DECLARE_METATYPE(Risveglio)
+
+void TestPiattaforma::caretARiposo_data()
+{
+    QTest::addColumn<Risveglio>("risveglio");
+    QTest::newRow("a key") << Risveglio([](CasellaTesto &box, QWidget &) { QTest::keyClick(&box, Qt::Key_A); });
+    QTest::newRow("a click") << Risveglio([](CasellaTesto &box, QWidget &) { QTest::mouseClick(&box, Qt::LeftButton); });
+    QTest::newRow("the focus back") << Risveglio([](CasellaTesto &box, QWidget &altro) {
+        altro.setFocus();
+        box.setFocus();
+    });
+}
+
+// A box left alone stops blinking with its caret lit, so an idle game repaints only
+// the pulse; a key, a click or the focus coming back sets it blinking again.
+void TestPiattaforma::caretARiposo()
+{
+    QFETCH(Risveglio, risveglio);
+    QStyleHints *suggerimenti = QGuiApplication::styleHints();
+    const int desktop = suggerimenti->cursorFlashTime();
+    QVERIFY(desktop > 0);
+
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    Dispatch dispatch{uscita, dialoghi};
+    QWidget finestra;
+    auto *box = new CasellaTesto(dispatch, &finestra);
+    box->setGeometry(10, 10, 200, 40);
+    box->setAlignment(Qt::AlignCenter);
+    auto *altro = new QPushButton(QStringLiteral("ESCI"), &finestra);
+    altro->setGeometry(10, 60, 80, 30);
+    auto *riposo = box->findChild<QTimer *>(QStringLiteral("riposoCaret"));
+    QVERIFY(riposo);
+    QCOMPARE(riposo->interval(), CasellaTesto::RiposoCaret);
+    // Shortened, so the test need not wait ten seconds.
+    riposo->setInterval(1500);
+    ContaDipinture dipinture;
+    box->installEventFilter(&dipinture);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+
+    dipinture.volte = 0;
+    QTest::qWait(1200);
+    QVERIFY2(dipinture.volte >= 2, "the caret blinks at first");
+    QTRY_COMPARE_WITH_TIMEOUT(suggerimenti->cursorFlashTime(), 0, 3000);
+
+    QTest::qWait(100);
+    dipinture.volte = 0;
+    QTest::qWait(1200);
+    QCOMPARE(dipinture.volte, 0);
+    QVERIFY2(caretAcceso(box->grab().toImage()), "a resting caret stays lit");
+
+    risveglio(*box, *altro);
+    QCOMPARE(suggerimenti->cursorFlashTime(), desktop);
+    dipinture.volte = 0;
+    QTest::qWait(1200);
+    QVERIFY2(dipinture.volte >= 2, "the caret blinks again");
+
+    // The focus gone, the box rests nothing; gone itself, it leaves the desktop's hint.
+    altro->setFocus();
+    QTest::qWait(2000);
+    QCOMPARE(suggerimenti->cursorFlashTime(), desktop);
+    box->setFocus();
+    QTRY_COMPARE_WITH_TIMEOUT(suggerimenti->cursorFlashTime(), 0, 3000);
+    delete box;
+    QCOMPARE(suggerimenti->cursorFlashTime(), desktop);
 }
 
 QTEST_MAIN(TestPiattaforma)

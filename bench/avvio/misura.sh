@@ -123,10 +123,11 @@ uso() {
     local uscita=$2 pid wall cpuavvio aiutante
     lancia "$1" || return
 
-    # LIVELLO 1 shows NUOVA PAROLA; the pointer then leaves the window.
+    # LIVELLO 1 shows NUOVA PAROLA and gives the text box the focus; the pointer then leaves
+    # the window. Idle begins once the game's caret has stopped blinking, 10 s later.
     xdotool mousemove 730 407 click 1
     fuori
-    sleep 2
+    sleep 12
     local p0 x0 r0 t0 p1 x1 r1 t1
     t0=$(date +%s%N) p0=$(cpu "$pid") x0=$(cpu "$xvfb") r0=$(risvegli "$pid")
     sleep "$quiete"

@@ -27,8 +27,10 @@ namespace {
 constexpr double Tolleranza = 2.0;
 // The sink mixes up to 10 ms ahead of its clock, so a sample may show a little before its call.
 constexpr double AnticipoSink = 15.0;
-// A cut or a start follows its call by the path to the server, more when a stream must open.
-constexpr double TolleranzaTaglio = 30.0;
+// A cut or a start follows its call by the path to the server, more when a stream must open,
+// and more again on a loaded machine under the sanitizers (up to 51 ms seen). Still far from
+// a sound left to finish; the latency itself is the bench's figure.
+constexpr double TolleranzaTaglio = 80.0;
 
 struct Tono
 {
