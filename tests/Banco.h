@@ -6,6 +6,7 @@
 #include "Servizi.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +17,25 @@
 #include <deque>
 #include <functional>
 #include <memory>
+
+// Counts the events of one type that reach an object.
+class ContaEventi : public QObject
+{
+public:
+    ContaEventi(QObject &osservato, QEvent::Type quale) : tipo(quale) { osservato.installEventFilter(this); }
+    int volte = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == tipo)
+            ++volte;
+        return false;
+    }
+
+private:
+    QEvent::Type tipo;
+};
 
 // Records every sound asked for, by file name (the folder stripped).
 class LettoreRegistratore : public Lettore

@@ -293,26 +293,6 @@ void TestFinestra::pressioneSuEsci()
     QCOMPARE(b.uscita.chiamate, 1);
 }
 
-namespace {
-
-// Counts the times the window system is given a new pointer for the widget.
-class CambiCursore : public QObject
-{
-public:
-    explicit CambiCursore(QWidget &w) { w.installEventFilter(this); }
-    int volte = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::CursorChange)
-            ++volte;
-        return false;
-    }
-};
-
-} // namespace
-
 // Every move loads the glove again, yet one already shown is the same picture: the pointer is
 // set only when it changes, and two buttons share one decoded cursor.
 void TestFinestra::guantoGiaMostratoNonCambiaNulla()
@@ -320,7 +300,8 @@ void TestFinestra::guantoGiaMostratoNonCambiaNulla()
     Banco b;
     Form1 &f = b.avvia();
     Pulsante &autori = f.CmdCassetto(3);
-    CambiCursore cambi(autori);
+    // The times the window system is given a new pointer for the button.
+    ContaEventi cambi(autori, QEvent::CursorChange);
     muovi(&autori, QPoint(5, 5));
     QCOMPARE(cambi.volte, 1);
     for (int x = 6; x < 30; ++x)

@@ -484,22 +484,7 @@ void TestPiattaforma::facciaDelPulsanteAggiornata()
     QCOMPARE(dopo, nuovo->grab().toImage());
 }
 
-
 namespace {
-
-class ContaDipinture : public QObject
-{
-public:
-    int volte = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::Paint)
-            ++volte;
-        return false;
-    }
-};
 
 // The caret: a dark line across the middle of a centred, empty box.
 bool caretAcceso(const QImage &casella)
@@ -550,8 +535,7 @@ void TestPiattaforma::caretARiposo()
     QCOMPARE(riposo->interval(), CasellaTesto::RiposoCaret);
     // Shortened, so the test need not wait ten seconds.
     riposo->setInterval(1500);
-    ContaDipinture dipinture;
-    box->installEventFilter(&dipinture);
+    ContaEventi dipinture(*box, QEvent::Paint);
     finestra.show();
     QVERIFY(QTest::qWaitForWindowActive(&finestra));
     box->setFocus();
