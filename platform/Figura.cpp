@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -69,6 +71,43 @@ QImage Figura::liscia(QSize pixel) const
     if (unita.isNull())
         return {};
     return unita.toImage().scaled(pixel, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage PixelPronti(const uchar *dati, qint64 dimensione)
+{
+    constexpr qint64 Intestazione = 2 * sizeof(quint32);
+    constexpr quint32 LatoMassimo = 1 << 14;
+    if (!dati || dimensione < Intestazione)
+        return {};
+    quint32 larghezza = 0;
+    quint32 altezza = 0;
+    std::memcpy(&larghezza, dati, sizeof larghezza);
+    std::memcpy(&altezza, dati + sizeof larghezza, sizeof altezza);
+    if (larghezza == 0 || altezza == 0 || larghezza > LatoMassimo || altezza > LatoMassimo
+        || dimensione != Intestazione + qint64(larghezza) * altezza * 4)
+        return {};
+    const uchar *pixel = dati + Intestazione;
+    const QImage immagine(pixel, int(larghezza), int(altezza), int(larghezza) * 4, QImage::Format_RGB32);
+    // Pixels are read in place only where they are aligned as 32-bit numbers.
+    if (reinterpret_cast<quintptr>(pixel) % alignof(quint32) != 0)
+        return immagine.copy();
+    return immagine;
+}
+
+QImage PixelPronti(const QString &risorsa)
+{
+    const QResource risorsaPronta(risorsa);
+    if (!risorsaPronta.isValid() || risorsaPronta.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return PixelPronti(risorsaPronta.data(), risorsaPronta.size());
+}
+
+QPixmap PngIncorporato(const QString &risorsa)
+{
+    QImageReader lettore(risorsa, "png");
+    // Guessing the format would load every image plugin to ask it.
+    lettore.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(lettore.read());
 }
 
 std::optional<Figura> CaricaImmagine(const QString &percorso)

@@ -45,6 +45,16 @@ private:
     QSize dimensione;
 };
 
+// A picture stored ready to show: width and height as 32-bit numbers, then its rows of 32-bit
+// pixels. Read in place, with no decoding, from memory that outlives the image (a resource);
+// a null image when the data is not such a picture.
+QImage PixelPronti(const uchar *dati, qint64 dimensione);
+// The same from a resource stored uncompressed.
+QImage PixelPronti(const QString &risorsa);
+
+// A PNG of the program's own, read by Qt's built-in reader: no image plugin is looked for or loaded.
+QPixmap PngIncorporato(const QString &risorsa);
+
 // A picture from a file, or nothing when the file is missing or unreadable.
 std::optional<Figura> CaricaImmagine(const QString &percorso);
 

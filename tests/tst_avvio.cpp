@@ -10,6 +10,9 @@ class TestAvvio : public QObject
     Q_OBJECT
 
 private slots:
+    void avvioSenzaDecodificare();
+    void figurePronteComeIFile_data();
+    void figurePronteComeIFile();
     void variabiliIniziali();
     void benvenutoDallaCartella();
     void benvenutoMancanteNonFermaNulla();
@@ -19,6 +22,37 @@ private slots:
     void altriControlliDiDisegno();
     void ordineDiTabulazione();
 };
+
+// Run first, before anything in this process reads a picture: the first frame needs no image
+// plugin, so none is loaded or even asked.
+void TestAvvio::avvioSenzaDecodificare()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QFile mappe(QStringLiteral("/proc/self/maps"));
+    QVERIFY(mappe.open(QIODevice::ReadOnly));
+    const QByteArray caricate = mappe.readAll();
+    QVERIFY2(!caricate.contains("imageformats"), "an image plugin was loaded at start");
+    QCOMPARE(f.Picture().size(), QSize(796, 596));
+}
+
+void TestAvvio::figurePronteComeIFile_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("the classroom") << QStringLiteral("aula");
+    QTest::newRow("the raised hand") << QStringLiteral("mano");
+}
+
+// The pixels made at build time are the committed pictures, pixel for pixel.
+void TestAvvio::figurePronteComeIFile()
+{
+    QFETCH(QString, nome);
+    const QImage pronta = PixelPronti(QStringLiteral(":/pixel/%1.pixel").arg(nome));
+    const QImage file = QImage(QStringLiteral(":/immagini/%1.jpg").arg(nome)).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!pronta.isNull());
+    QCOMPARE(pronta, file);
+}
 
 void TestAvvio::variabiliIniziali()
 {

@@ -36,6 +36,8 @@ private slots:
     void integerA16Bit_data();
     void integerA16Bit();
     void immaginiDaFile();
+    void pixelPronti_data();
+    void pixelPronti();
     void suonaNonPropagaErrori();
     void cartellaDelProgramma_data();
     void cartellaDelProgramma();
@@ -309,6 +311,57 @@ void TestPiattaforma::immaginiDaFile()
     QCOMPARE(buona->size(), QSize(30, 20));
     QVERIFY(!CaricaImmagine(dir.filePath(QStringLiteral("assente.jpg"))));
     QVERIFY(!CaricaImmagine(dir.filePath(QStringLiteral("rotto.jpg"))));
+}
+
+namespace {
+
+// Width, height, then the rows of 32-bit pixels, counting from 1 so that no pixel is black.
+QByteArray datiPronti(quint32 larghezza, quint32 altezza, qint64 pixel)
+{
+    QByteArray dati(reinterpret_cast<const char *>(&larghezza), sizeof larghezza);
+    dati.append(reinterpret_cast<const char *>(&altezza), sizeof altezza);
+    for (quint32 i = 1; i <= pixel; ++i) {
+        const quint32 colore = 0xFF000000u | i;
+        dati.append(reinterpret_cast<const char *>(&colore), sizeof colore);
+    }
+    return dati;
+}
+
+} // namespace
+
+void TestPiattaforma::pixelPronti_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<QSize>("attesa");
+    QTest::newRow("3 x 2, whole") << datiPronti(3, 2, 6) << QSize(3, 2);
+    QTest::newRow("a pixel short") << datiPronti(3, 2, 5) << QSize();
+    QTest::newRow("a pixel too many") << datiPronti(3, 2, 7) << QSize();
+    QTest::newRow("no width") << datiPronti(0, 2, 0) << QSize();
+    QTest::newRow("no height") << datiPronti(3, 0, 0) << QSize();
+    QTest::newRow("only half a header") << datiPronti(3, 2, 0).left(6) << QSize();
+    QTest::newRow("nothing") << QByteArray() << QSize();
+    // 65536 x 65536 pixels would wrap a 32-bit byte count to 0.
+    QTest::newRow("sides that overflow") << datiPronti(65536, 65536, 0) << QSize();
+}
+
+// The start-up pictures come as raw pixels read in place: only data of exactly the size its header
+// gives is a picture, with its pixels in order.
+void TestPiattaforma::pixelPronti()
+{
+    QFETCH(QByteArray, dati);
+    QFETCH(QSize, attesa);
+    // Read both where 32-bit pixels are aligned and where they are not.
+    for (const int spostamento : {0, 1}) {
+        QByteArray memoria(spostamento, '\0');
+        memoria.append(dati);
+        const auto *inizio = reinterpret_cast<const uchar *>(memoria.constData()) + spostamento;
+        const QImage immagine = PixelPronti(dati.isNull() ? nullptr : inizio, dati.size());
+        QCOMPARE(immagine.size(), attesa.isValid() ? attesa : QSize(0, 0));
+        for (int y = 0; y < immagine.height(); ++y) {
+            for (int x = 0; x < immagine.width(); ++x)
+                QCOMPARE(immagine.pixel(x, y), 0xFF000000u | quint32(1 + y * immagine.width() + x));
+        }
+    }
 }
 
 void TestPiattaforma::suonaNonPropagaErrori()

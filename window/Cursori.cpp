@@ -1,6 +1,7 @@
 #include "Cursori.h"
 
 #include "ErroreRuntime.h"
+#include "Figura.h"
 #include "Form1.h"
 
 #include <QPixmap>
@@ -10,7 +11,7 @@ const QCursor &Cursori::LoadResPicture(int id)
     if (const auto trovato = caricati.find(id); trovato != caricati.end())
         return trovato->second;
     const QPoint puntoCaldo = id == ManoIndice ? QPoint(12, 1) : QPoint(16, 14);
-    const QPixmap figura(QStringLiteral(":/cursori/%1.png").arg(id));
+    const QPixmap figura = PngIncorporato(QStringLiteral(":/cursori/%1.png").arg(id));
     if (figura.isNull())
         throw ErroreRuntime("Resource with identifier '" + std::to_string(id) + "' not found");
     return caricati.emplace(id, QCursor(figura, puntoCaldo.x(), puntoCaldo.y())).first->second;

@@ -2,6 +2,8 @@
 
 #include "Caratteri.h"
 
+#include <QFileInfo>
+
 namespace {
 
 struct DisegnoPulsante
@@ -40,9 +42,16 @@ QString Risorsa(const QString &nome)
     return QStringLiteral(":/immagini/") + nome;
 }
 
-// Built-in artwork, with its larger renders beside it.
+// Built-in artwork, with its larger renders beside it. The pictures of the first frame come
+// decoded at build time (":/pixel/NAME.pixel"), so starting loads no image plugin.
 Figura Disegno(const QString &nome, Figura::Ingrandimento modo = Figura::Ingrandimento::Liscio)
 {
+    const QImage pronta = PixelPronti(QStringLiteral(":/pixel/") + QFileInfo(nome).completeBaseName()
+                                      + QStringLiteral(".pixel"));
+    if (!pronta.isNull())
+        return Figura(QPixmap::fromImage(pronta), Risorsa(nome), modo);
+    if (nome.endsWith(QStringLiteral(".png")))
+        return Figura(PngIncorporato(Risorsa(nome)), Risorsa(nome), modo);
     return Figura(QPixmap(Risorsa(nome)), Risorsa(nome), modo);
 }
 
