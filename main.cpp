@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 int main(int argc, char *argv[])
 {
     // With shared memory the X server answers every frame it is sent, waking the game twice
@@ -13,7 +15,8 @@ int main(int argc, char *argv[])
     // The user's data folder is named after the program: ~/.local/share/zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
-    TraduzioniQt traduzioni;
+    // Qt's Italian texts are first needed well after the first frame.
+    std::optional<TraduzioniQt> traduzioni;
 
     LettorePulse lettore;
     UscitaQt uscita;
@@ -27,6 +30,9 @@ int main(int argc, char *argv[])
         return 0;
     form.show();
     // The welcome that Form_Load asked for waits until the classroom is on screen.
-    DopoPrimoFotogramma(form, [&lettore] { lettore.avvia(); });
+    DopoPrimoFotogramma(form, [&] {
+        lettore.avvia();
+        traduzioni.emplace();
+    });
     return app.exec();
 }

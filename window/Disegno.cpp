@@ -42,17 +42,16 @@ QString Risorsa(const QString &nome)
     return QStringLiteral(":/immagini/") + nome;
 }
 
-// Built-in artwork, with its larger renders beside it. The pictures of the first frame come
-// decoded at build time (":/pixel/NAME.pixel"), so starting loads no image plugin.
+// Built-in artwork, with its larger renders beside it. The PNGs are read by Qt's own reader;
+// the JPEGs of the first frame come decoded at build time (":/pixel/NAME.pixel"), so starting
+// loads no image plugin.
 Figura Disegno(const QString &nome, Figura::Ingrandimento modo = Figura::Ingrandimento::Liscio)
 {
-    const QImage pronta = PixelPronti(QStringLiteral(":/pixel/") + QFileInfo(nome).completeBaseName()
-                                      + QStringLiteral(".pixel"));
-    if (!pronta.isNull())
-        return Figura(QPixmap::fromImage(pronta), Risorsa(nome), modo);
-    if (nome.endsWith(QStringLiteral(".png")))
-        return Figura(PngIncorporato(Risorsa(nome)), Risorsa(nome), modo);
-    return Figura(QPixmap(Risorsa(nome)), Risorsa(nome), modo);
+    const QPixmap unoAUno = nome.endsWith(QStringLiteral(".png"))
+        ? PngIncorporato(Risorsa(nome))
+        : QPixmap::fromImage(PixelPronti(QStringLiteral(":/pixel/") + QFileInfo(nome).completeBaseName()
+                                         + QStringLiteral(".pixel")));
+    return Figura(unoAUno, Risorsa(nome), modo);
 }
 
 // The wall and floor around the classroom in a window wider or taller than 4:3: beside it
