@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Figura.h"
 #include "LettorePulse.h"
 #include "ServiziQt.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     form.show();
     // The welcome that Form_Load asked for waits until the classroom is on screen.
     DopoPrimoFotogramma(form, [&] {
+        RilasciaPixelPronti();
         lettore.avvia();
         traduzioni.emplace();
     });

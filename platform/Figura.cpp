@@ -1,8 +1,15 @@
 #include "Figura.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QResource>
+
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +107,36 @@ QImage PixelPronti(const QString &risorsa)
     if (!risorsaPronta.isValid() || risorsaPronta.compressionAlgorithm() != QResource::NoCompression)
         return {};
     return PixelPronti(risorsaPronta.data(), risorsaPronta.size());
+}
+
+void RilasciaPixelPronti()
+{
+    const QString cartella = QStringLiteral(":/pixel/");
+    for (const QString &nome : QDir(cartella).entryList(QDir::Files)) {
+        const QResource risorsa(cartella + nome);
+        if (risorsa.compressionAlgorithm() == QResource::NoCompression)
+            RilasciaPagine(risorsa.data(), risorsa.size());
+    }
+}
+
+void RilasciaPagine(const void *dati, qint64 dimensione)
+{
+#ifdef Q_OS_LINUX
+    Dl_info immagine;
+    // Dropped pages of the program come back from its file; other memory would come back as zeros.
+    if (!dati || dimensione <= 0 || !dladdr(dati, &immagine))
+        return;
+    const auto pagina = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto inizio = reinterpret_cast<quintptr>(dati);
+    // Whole pages only: the ones at either end also hold the program's other data.
+    const quintptr primaPagina = (inizio + pagina - 1) & ~(pagina - 1);
+    const quintptr fine = (inizio + quintptr(dimensione)) & ~(pagina - 1);
+    if (fine > primaPagina)
+        madvise(reinterpret_cast<void *>(primaPagina), fine - primaPagina, MADV_DONTNEED);
+#else
+    Q_UNUSED(dati);
+    Q_UNUSED(dimensione);
+#endif
 }
 
 QPixmap PngIncorporato(const QString &risorsa)

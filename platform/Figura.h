@@ -51,6 +51,13 @@ private:
 QImage PixelPronti(const uchar *dati, qint64 dimensione);
 // The same from a resource stored uncompressed.
 QImage PixelPronti(const QString &risorsa);
+// Once the pictures stored ready are on screen, the window's own buffer holds them: hands their
+// pages of the program file back to the system. A later repaint maps them again from the page
+// cache, with no decoding.
+void RilasciaPixelPronti();
+// The whole pages of data in the program's own image, handed back the same way; data anywhere
+// else may be the only copy, and is left alone.
+void RilasciaPagine(const void *dati, qint64 dimensione);
 
 // A PNG of the program's own, read by Qt's built-in reader: no image plugin is looked for or loaded.
 QPixmap PngIncorporato(const QString &risorsa);

@@ -104,6 +104,15 @@ bool Finestra::unoAUno() const
     return mappa.identita() && size() == mappa.area().size() && devicePixelRatioF() == 1.0;
 }
 
+bool Finestra::event(QEvent *evento)
+{
+    // The captions are the game's own and never translated; Qt's Italian texts arrive after the
+    // first frame, and the change of language would repaint the whole window for nothing.
+    if (evento->type() == QEvent::LanguageChange)
+        return true;
+    return QWidget::event(evento);
+}
+
 void Finestra::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

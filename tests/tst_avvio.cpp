@@ -5,6 +5,12 @@
 
 #include <QtTest>
 
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+
+#include <unistd.h>
+
 class TestAvvio : public QObject
 {
     Q_OBJECT
@@ -13,6 +19,9 @@ private slots:
     void avvioSenzaDecodificare();
     void figurePronteComeIFile_data();
     void figurePronteComeIFile();
+    void pixelRilasciatiDopoIlPrimoFotogramma();
+    void soloPagineDelProgramma();
+    void cambioDiLinguaSenzaRidisegno();
     void variabiliIniziali();
     void benvenutoDallaCartella();
     void benvenutoMancanteNonFermaNulla();
@@ -52,6 +61,83 @@ void TestAvvio::figurePronteComeIFile()
     const QImage file = QImage(QStringLiteral(":/immagini/%1.jpg").arg(nome)).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!pronta.isNull());
     QCOMPARE(pronta, file);
+}
+
+namespace {
+
+// Resident kB of the mapping that holds an address, from /proc/self/smaps.
+qint64 residenti(const void *indirizzo)
+{
+    QFile mappe(QStringLiteral("/proc/self/smaps"));
+    if (!mappe.open(QIODevice::ReadOnly))
+        return -1;
+    const auto dove = reinterpret_cast<quintptr>(indirizzo);
+    bool dentro = false;
+    // Read whole: the file says it is empty, so reading it line by line would stop at once.
+    for (const QByteArray &riga : mappe.readAll().split('\n')) {
+        const int trattino = riga.indexOf('-');
+        const int spazio = riga.indexOf(' ');
+        if (trattino > 0 && spazio > trattino && riga.at(0) != 'R') {
+            bool ok1 = false;
+            bool ok2 = false;
+            const quintptr da = riga.left(trattino).toULongLong(&ok1, 16);
+            const quintptr a = riga.mid(trattino + 1, spazio - trattino - 1).toULongLong(&ok2, 16);
+            if (ok1 && ok2)
+                dentro = da <= dove && dove < a;
+        } else if (dentro && riga.startsWith("Rss:")) {
+            return riga.mid(4).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// Once on screen, the classroom's pixels stay in the window's buffer: the program file's pages
+// that held them leave the game's memory, and read again they are the same pixels.
+void TestAvvio::pixelRilasciatiDopoIlPrimoFotogramma()
+{
+    const QImage aula = PixelPronti(QStringLiteral(":/pixel/aula.pixel"));
+    QVERIFY(!aula.isNull());
+    const QImage copia = aula.copy();
+    const qint64 prima = residenti(aula.constBits());
+    QVERIFY2(prima >= 1800, qPrintable(QString::number(prima)));
+
+    RilasciaPixelPronti();
+    const qint64 dopo = residenti(aula.constBits());
+    QVERIFY2(prima - dopo >= 1800, qPrintable(QStringLiteral("%1 kB -> %2 kB").arg(prima).arg(dopo)));
+    QCOMPARE(aula, copia);
+}
+
+// Memory that is not the program's own image holds the only copy of its data.
+void TestAvvio::soloPagineDelProgramma()
+{
+    const auto Pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    constexpr std::size_t Pagine = 16;
+    std::unique_ptr<quint32, decltype(&std::free)> dati(
+        static_cast<quint32 *>(std::aligned_alloc(Pagina, Pagine * Pagina)), &std::free);
+    QVERIFY(dati);
+    const std::size_t numeri = Pagine * Pagina / sizeof(quint32);
+    std::iota(dati.get(), dati.get() + numeri, 1u);
+
+    RilasciaPagine(dati.get(), qint64(Pagine * Pagina));
+    for (std::size_t i = 0; i < numeri; ++i)
+        QCOMPARE(dati.get()[i], quint32(i + 1));
+}
+
+// Qt's Italian texts come after the first frame; the game's own captions do not change with
+// them, so the window is not painted again.
+void TestAvvio::cambioDiLinguaSenzaRidisegno()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QTest::qWait(50);
+    const ContaEventi dipinture(f, QEvent::Paint);
+    QEvent cambio(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(qApp, &cambio);
+    QTest::qWait(50);
+    QCOMPARE(dipinture.volte, 0);
 }
 
 void TestAvvio::variabiliIniziali()
