@@ -23,6 +23,18 @@ Pulsante::Pulsante(const QString &caption, QWidget *genitore) : QPushButton(capt
 {
     // Movement events must arrive without a mouse button held, for the pointing glove.
     setMouseTracking(true);
+    // Its mouse events are its own: none goes on to the window below, which has no handler for them.
+    setAttribute(Qt::WA_NoMousePropagation);
+}
+
+bool Pulsante::event(QEvent *evento)
+{
+    const bool gestito = QPushButton::event(evento);
+    // The style asks for hover events, but this face never shows the pointer over it: without
+    // them a move costs no hover event and a hit test, and entering or leaving no repaint.
+    if (evento->type() == QEvent::Polish || evento->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_Hover, false);
+    return gestito;
 }
 
 void Pulsante::setBackColor(int colore)

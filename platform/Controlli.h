@@ -68,6 +68,7 @@ signals:
     void MouseDown();
 
 protected:
+    bool event(QEvent *evento) override;
     void paintEvent(QPaintEvent *evento) override;
     void mouseMoveEvent(QMouseEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;

@@ -47,6 +47,7 @@ private slots:
     void dopoPrimoFotogramma();
     void facciaDelPulsanteAggiornata_data();
     void facciaDelPulsanteAggiornata();
+    void puntatoreSulPulsante();
     void caretARiposo_data();
     void caretARiposo();
 };
@@ -553,6 +554,32 @@ bool caretAcceso(const QImage &casella)
 
 using Risveglio = std::function<void(CasellaTesto &, QWidget &)>;
 Q_DECLARE_METATYPE(Risveglio)
+
+// The pointer crossing a button: the button hears each move, the window below hears none of
+// them, and the face, which never shows the pointer over it, is not repainted.
+void TestPiattaforma::puntatoreSulPulsante()
+{
+    QWidget finestra;
+    finestra.resize(200, 100);
+    // Moves the button let through would reach it.
+    finestra.setMouseTracking(true);
+    auto *pulsante = new Pulsante(QStringLiteral("LIVELLO 2"), &finestra);
+    pulsante->setGeometry(50, 20, 80, 40);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&finestra));
+    QTest::mouseMove(&finestra, QPoint(10, 10));
+    QTest::qWait(20);
+
+    QSignalSpy mosse(pulsante, &Pulsante::MouseMove);
+    const ContaEventi mosseSotto(finestra, QEvent::MouseMove);
+    const ContaEventi dipinture(*pulsante, QEvent::Paint);
+    for (const QPoint &punto : {QPoint(60, 30), QPoint(70, 31), QPoint(80, 32), QPoint(10, 10)})
+        QTest::mouseMove(&finestra, punto);
+    QTest::qWait(50);
+    QCOMPARE(mosse.count(), 3);
+    QCOMPARE(mosseSotto.volte, 1);
+    QCOMPARE(dipinture.volte, 0);
+}
 
 void TestPiattaforma::caretARiposo_data()
 {
