@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     // With shared memory the X server answers every frame it is sent, waking the game twice
     // at each tick of the pulse; the game's frames are small, so they go by the socket.
     qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt's own event loop: GLib's does more work at each wake of the pulse, and nothing here
+    // runs on GLib's loop (the sound has its own thread).
+    qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     // The user's data folder is named after the program: ~/.local/share/zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
