@@ -6,7 +6,7 @@
 #include <QResource>
 
 #ifdef Q_OS_LINUX
-#include <dlfcn.h>
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -19,6 +19,36 @@ namespace {
 
 // The larger renders that may lie beside a picture, in pixels a unit.
 constexpr int Ingrandimenti[] = {2, 4};
+
+#ifdef Q_OS_LINUX
+// Whether [inizio, fine) lies in a read-only segment loaded from the program or one of its
+// libraries: pages that the system can always read again from the file.
+bool inSolaLettura(quintptr inizio, quintptr fine)
+{
+    struct Cerca
+    {
+        quintptr inizio;
+        quintptr fine;
+        bool trovato = false;
+    } cerca{inizio, fine};
+    dl_iterate_phdr(
+        [](dl_phdr_info *oggetto, size_t, void *dati) {
+            auto *c = static_cast<Cerca *>(dati);
+            for (ElfW(Half) i = 0; i < oggetto->dlpi_phnum; ++i) {
+                const ElfW(Phdr) &segmento = oggetto->dlpi_phdr[i];
+                const quintptr da = oggetto->dlpi_addr + segmento.p_vaddr;
+                if (segmento.p_type == PT_LOAD && !(segmento.p_flags & PF_W) && da <= c->inizio
+                    && c->fine <= da + segmento.p_filesz) {
+                    c->trovato = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &cerca);
+    return cerca.trovato;
+}
+#endif
 
 } // namespace
 
@@ -122,12 +152,14 @@ void RilasciaPixelPronti()
 void RilasciaPagine(const void *dati, qint64 dimensione)
 {
 #ifdef Q_OS_LINUX
-    Dl_info immagine;
-    // Dropped pages of the program come back from its file; other memory would come back as zeros.
-    if (!dati || dimensione <= 0 || !dladdr(dati, &immagine))
+    if (!dati || dimensione <= 0)
         return;
     const auto pagina = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
     const auto inizio = reinterpret_cast<quintptr>(dati);
+    // Dropped pages of a read-only file segment come back from the file; any other memory would
+    // lose what it holds.
+    if (!inSolaLettura(inizio, inizio + quintptr(dimensione)))
+        return;
     // Whole pages only: the ones at either end also hold the program's other data.
     const quintptr primaPagina = (inizio + pagina - 1) & ~(pagina - 1);
     const quintptr fine = (inizio + quintptr(dimensione)) & ~(pagina - 1);

@@ -55,8 +55,8 @@ QImage PixelPronti(const QString &risorsa);
 // pages of the program file back to the system. A later repaint maps them again from the page
 // cache, with no decoding.
 void RilasciaPixelPronti();
-// The whole pages of data in the program's own image, handed back the same way; data anywhere
-// else may be the only copy, and is left alone.
+// The whole pages of data in a read-only segment of the program's files, handed back the same
+// way; data anywhere else may be the only copy, and is left alone.
 void RilasciaPagine(const void *dati, qint64 dimensione);
 
 // A PNG of the program's own, read by Qt's built-in reader: no image plugin is looked for or loaded.

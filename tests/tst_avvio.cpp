@@ -5,11 +5,9 @@
 
 #include <QtTest>
 
-#include <cstdlib>
-#include <memory>
 #include <numeric>
-
-#include <unistd.h>
+#include <span>
+#include <vector>
 
 class TestAvvio : public QObject
 {
@@ -20,7 +18,8 @@ private slots:
     void figurePronteComeIFile_data();
     void figurePronteComeIFile();
     void pixelRilasciatiDopoIlPrimoFotogramma();
-    void soloPagineDelProgramma();
+    void soloPagineInSolaLettura_data();
+    void soloPagineInSolaLettura();
     void cambioDiLinguaSenzaRidisegno();
     void variabiliIniziali();
     void benvenutoDallaCartella();
@@ -109,20 +108,26 @@ void TestAvvio::pixelRilasciatiDopoIlPrimoFotogramma()
     QCOMPARE(aula, copia);
 }
 
-// Memory that is not the program's own image holds the only copy of its data.
-void TestAvvio::soloPagineDelProgramma()
+void TestAvvio::soloPagineInSolaLettura_data()
 {
-    const auto Pagina = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    constexpr std::size_t Pagine = 16;
-    std::unique_ptr<quint32, decltype(&std::free)> dati(
-        static_cast<quint32 *>(std::aligned_alloc(Pagina, Pagine * Pagina)), &std::free);
-    QVERIFY(dati);
-    const std::size_t numeri = Pagine * Pagina / sizeof(quint32);
-    std::iota(dati.get(), dati.get() + numeri, 1u);
+    QTest::addColumn<bool>("delProgramma");
+    QTest::newRow("memory allocated at run time") << false;
+    QTest::newRow("the program's own writable data") << true;
+}
 
-    RilasciaPagine(dati.get(), qint64(Pagine * Pagina));
-    for (std::size_t i = 0; i < numeri; ++i)
-        QCOMPARE(dati.get()[i], quint32(i + 1));
+// Memory other than the program files' read-only pages may hold the only copy of its data.
+void TestAvvio::soloPagineInSolaLettura()
+{
+    QFETCH(bool, delProgramma);
+    // Seventeen pages: at least sixteen whole ones inside, however they lie.
+    static quint32 datiDelProgramma[17 * 1024] = {1};
+    std::vector<quint32> allocati(std::size(datiDelProgramma));
+    const std::span<quint32> dati = delProgramma ? std::span<quint32>(datiDelProgramma) : std::span<quint32>(allocati);
+    std::iota(dati.begin(), dati.end(), 2u);
+
+    RilasciaPagine(dati.data(), qint64(dati.size_bytes()));
+    for (std::size_t i = 0; i < dati.size(); ++i)
+        QCOMPARE(dati[i], quint32(i + 2));
 }
 
 // Qt's Italian texts come after the first frame; the game's own captions do not change with
