@@ -20,6 +20,12 @@ namespace {
 // The larger renders that may lie beside a picture, in pixels a unit.
 constexpr int Ingrandimenti[] = {2, 4};
 
+// Where the build puts the pictures it decodes (CMakeLists.txt, artwork_pixel).
+QString CartellaPronte()
+{
+    return QStringLiteral(":/pixel/");
+}
+
 #ifdef Q_OS_LINUX
 // Whether [inizio, fine) lies in a read-only segment loaded from the program or one of its
 // libraries: pages that the system can always read again from the file.
@@ -139,11 +145,15 @@ QImage PixelPronti(const QString &risorsa)
     return PixelPronti(risorsaPronta.data(), risorsaPronta.size());
 }
 
+QString RisorsaPronta(const QString &nome)
+{
+    return CartellaPronte() + nome + QStringLiteral(".pixel");
+}
+
 void RilasciaPixelPronti()
 {
-    const QString cartella = QStringLiteral(":/pixel/");
-    for (const QString &nome : QDir(cartella).entryList(QDir::Files)) {
-        const QResource risorsa(cartella + nome);
+    for (const QString &nome : QDir(CartellaPronte()).entryList(QDir::Files)) {
+        const QResource risorsa(CartellaPronte() + nome);
         if (risorsa.compressionAlgorithm() == QResource::NoCompression)
             RilasciaPagine(risorsa.data(), risorsa.size());
     }

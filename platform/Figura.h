@@ -51,6 +51,8 @@ private:
 QImage PixelPronti(const uchar *dati, qint64 dimensione);
 // The same from a resource stored uncompressed.
 QImage PixelPronti(const QString &risorsa);
+// The resource in which the build stores a picture of the program's ready to show.
+QString RisorsaPronta(const QString &nome);
 // Once the pictures stored ready are on screen, the window's own buffer holds them: hands their
 // pages of the program file back to the system. A later repaint maps them again from the page
 // cache, with no decoding.

@@ -56,7 +56,7 @@ void TestAvvio::figurePronteComeIFile_data()
 void TestAvvio::figurePronteComeIFile()
 {
     QFETCH(QString, nome);
-    const QImage pronta = PixelPronti(QStringLiteral(":/pixel/%1.pixel").arg(nome));
+    const QImage pronta = PixelPronti(RisorsaPronta(nome));
     const QImage file = QImage(QStringLiteral(":/immagini/%1.jpg").arg(nome)).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!pronta.isNull());
     QCOMPARE(pronta, file);
@@ -96,7 +96,7 @@ qint64 residenti(const void *indirizzo)
 // that held them leave the game's memory, and read again they are the same pixels.
 void TestAvvio::pixelRilasciatiDopoIlPrimoFotogramma()
 {
-    const QImage aula = PixelPronti(QStringLiteral(":/pixel/aula.pixel"));
+    const QImage aula = PixelPronti(RisorsaPronta(QStringLiteral("aula")));
     QVERIFY(!aula.isNull());
     const QImage copia = aula.copy();
     const qint64 prima = residenti(aula.constBits());

@@ -538,23 +538,6 @@ void TestPiattaforma::facciaDelPulsanteAggiornata()
     QCOMPARE(dopo, nuovo->grab().toImage());
 }
 
-namespace {
-
-// The caret: a dark line across the middle of a centred, empty box.
-bool caretAcceso(const QImage &casella)
-{
-    for (int x = casella.width() / 2 - 10; x <= casella.width() / 2 + 10; ++x) {
-        if (qGray(casella.pixel(x, casella.height() / 2)) < 100)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-using Risveglio = std::function<void(CasellaTesto &, QWidget &)>;
-Q_DECLARE_METATYPE(Risveglio)
-
 // The pointer crossing a button: the button hears each move, the window below hears none of
 // them, and the face, which never shows the pointer over it, is not repainted.
 void TestPiattaforma::puntatoreSulPulsante()
@@ -580,6 +563,23 @@ void TestPiattaforma::puntatoreSulPulsante()
     QCOMPARE(mosseSotto.volte, 1);
     QCOMPARE(dipinture.volte, 0);
 }
+
+namespace {
+
+// The caret: a dark line across the middle of a centred, empty box.
+bool caretAcceso(const QImage &casella)
+{
+    for (int x = casella.width() / 2 - 10; x <= casella.width() / 2 + 10; ++x) {
+        if (qGray(casella.pixel(x, casella.height() / 2)) < 100)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+using Risveglio = std::function<void(CasellaTesto &, QWidget &)>;
+Q_DECLARE_METATYPE(Risveglio)
 
 void TestPiattaforma::caretARiposo_data()
 {

@@ -43,14 +43,12 @@ QString Risorsa(const QString &nome)
 }
 
 // Built-in artwork, with its larger renders beside it. The PNGs are read by Qt's own reader;
-// the JPEGs of the first frame come decoded at build time (":/pixel/NAME.pixel"), so starting
-// loads no image plugin.
+// the JPEGs of the first frame come decoded at build time, so starting loads no image plugin.
 Figura Disegno(const QString &nome, Figura::Ingrandimento modo = Figura::Ingrandimento::Liscio)
 {
     const QPixmap unoAUno = nome.endsWith(QStringLiteral(".png"))
         ? PngIncorporato(Risorsa(nome))
-        : QPixmap::fromImage(PixelPronti(QStringLiteral(":/pixel/") + QFileInfo(nome).completeBaseName()
-                                         + QStringLiteral(".pixel")));
+        : QPixmap::fromImage(PixelPronti(RisorsaPronta(QFileInfo(nome).completeBaseName())));
     return Figura(unoAUno, Risorsa(nome), modo);
 }
 
