@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -33,18 +32,6 @@ struct Misure
 QString ms(double valore)
 {
     return QString::number(valore, 'f', 1);
-}
-
-// The null sink's configured latency: it mixes that far ahead of its clock, like a device's buffer.
-double bufferSink()
-{
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
-    pactl.waitForFinished(3000);
-    static const QRegularExpression configurata(QStringLiteral("configured (\\d+) usec"));
-    const QRegularExpressionMatch trovata =
-            configurata.match(QString::fromLocal8Bit(pactl.readAllStandardOutput()));
-    return trovata.hasMatch() ? trovata.captured(1).toDouble() / 1000 : 0;
 }
 
 // One play per round, each after the last one's end, then each call's first sound in the recording.

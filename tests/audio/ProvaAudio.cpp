@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
@@ -431,6 +433,16 @@ double mediana(QList<double> valori)
     std::sort(valori.begin(), valori.end());
     const qsizetype meta = valori.size() / 2;
     return valori.size() % 2 ? valori[meta] : (valori[meta - 1] + valori[meta]) / 2;
+}
+
+double bufferSink()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sinks")});
+    pactl.waitForFinished(3000);
+    static const QRegularExpression configurata(QStringLiteral("configured (\\d+) usec"));
+    const QRegularExpressionMatch trovata = configurata.match(QString::fromLocal8Bit(pactl.readAllStandardOutput()));
+    return trovata.hasMatch() ? trovata.captured(1).toDouble() / 1000 : 0;
 }
 
 } // namespace ProvaAudio

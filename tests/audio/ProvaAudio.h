@@ -105,6 +105,9 @@ QString descrivi(const QList<Pezzo> &elenco);
 
 double mediana(QList<double> valori);
 
+// The null sink's configured latency in ms: it mixes that far ahead of its clock, like a device's buffer.
+double bufferSink();
+
 // What a call of the player may take: a busy machine can take a scheduler slice or two from it;
 // a call that waited for a file or a server would take far longer.
 constexpr double LimiteChiamataMs = 10.0;
