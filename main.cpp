@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 #include "Figura.h"
 #include "LettorePulse.h"
@@ -30,7 +31,7 @@ int main(int argc, char *argv[])
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella});
 
     form.Load();
-    if (form.dispatch().terminato())
+    if (form.terminato())
         return 0;
     form.show();
     // The welcome that Form_Load asked for waits until the classroom is on screen.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing on Debian 12, builds, then plays (./setup.sh play)
 # or runs every test under the release and sanitizer builds (./setup.sh test).
 set -euo pipefail
 cd "$(dirname "$0")"
 
-paccheti=(
+pacchetti=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n
     libpulse-dev libsndfile1-dev
@@ -12,13 +13,13 @@ paccheti=(
 # The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
-    paccheti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
+    pacchetti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
     # The package test: cpack with dpkg-shlibdeps, the validators.
-    paccheti+=(dpkg-dev file appstream desktop-file-utils lintian)
+    pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian)
 fi
 
 mancanti=()
-for p in "${paccheti[@]}"; do
+for p in "${pacchetti[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")
 done
 if ((${#mancanti[@]})); then

@@ -1,10 +1,14 @@
-// How long the child waits: one word presented, one key stroke checked.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How long the child waits: one word presented, one key stroke checked, in the real window.
 // Figures only; nothing here fails the suite.
 
 #include "../tests/Banco.h"
 #include "ElenchiParole.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <functional>
 
 class BenchGioco : public QObject
 {
@@ -32,15 +36,37 @@ Form1 &listaAutori(Banco &b)
     return f;
 }
 
+// The mean time of the action, each time after an untimed preparation: what the child does
+// in between to make the action possible again.
+void misura(int volte, const std::function<void()> &prepara, const std::function<void()> &azione)
+{
+    qint64 totale = 0;
+    QElapsedTimer tempo;
+    for (int i = 0; i < volte; ++i) {
+        prepara();
+        tempo.start();
+        azione();
+        totale += tempo.nsecsElapsed();
+    }
+    QTest::setBenchmarkResult(totale / 1e6 / volte, QTest::WalltimeMilliseconds);
+}
+
+constexpr int Volte = 200;
+
+// The word typed to its end brings NUOVA PAROLA back; so does every word after the end of a game.
+void riportaNuovaParola(Form1 &f)
+{
+    while (!f.Command3->isVisible())
+        digita(f, variabili(f).ParolaCorrente.mid(f.Text1->text().size()));
+}
+
 } // namespace
 
 void BenchGioco::presentazione()
 {
     Banco b;
     Form1 &f = listaAutori(b);
-    QBENCHMARK {
-        f.dispatch().esegui([&] { f.Command3_Click(); });
-    }
+    misura(Volte, [&] { riportaNuovaParola(f); }, [&] { QTest::mouseClick(f.Command3, Qt::LeftButton); });
     QVERIFY(f.Image2->isVisible());
 }
 
@@ -48,14 +74,15 @@ void BenchGioco::tastoGiusto()
 {
     Banco b;
     Form1 &f = listaAutori(b);
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
-    const QString primaLettera = f.ParolaCorrente.left(1).toLower();
-    QBENCHMARK {
-        // A lower-case letter: the click, the count, and two runs of the check.
-        QTest::keyClick(f.Text1, primaLettera.at(0).toLatin1());
-        f.Text1->setTesto(QString());
-        f.TastiPremuti = 0;
-    }
+    // A lower-case first letter of a new word: the click, the count, and two runs of the check.
+    misura(
+        Volte,
+        [&] {
+            riportaNuovaParola(f);
+            QTest::mouseClick(f.Command3, Qt::LeftButton);
+        },
+        [&] { QTest::keyClick(f.Text1, variabili(f).ParolaCorrente.at(0).toLower().toLatin1()); });
+    QCOMPARE(f.Text1->text(), variabili(f).ParolaCorrente.left(1));
 }
 
 void BenchGioco::tastoSbagliato()
@@ -63,12 +90,12 @@ void BenchGioco::tastoSbagliato()
     Banco b;
     Form1 &f = listaAutori(b);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QTest::keyClick(f.Text1, f.ParolaCorrente.at(0).toLatin1());
+    QTest::keyClick(f.Text1, variabili(f).ParolaCorrente.at(0).toLatin1());
     QBENCHMARK {
         // Refused and put back: the box returns to the same state every time.
         QTest::keyClick(f.Text1, 'q');
     }
-    QCOMPARE(f.Text1->text(), f.ParolaCorrente.left(1));
+    QCOMPARE(f.Text1->text(), variabili(f).ParolaCorrente.left(1));
 }
 
 QTEST_MAIN(BenchGioco)

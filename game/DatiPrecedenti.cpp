@@ -1,8 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatiPrecedenti.h"
 
-#include "Form1.h"
-
-#include "ElenchiParole.h"
+#include "Integer.h"
+#include "Servizi.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,42 +111,28 @@ std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
     return Interpreta(riga, lunghezza);
 }
 
-void Form1::ScritturaDatiPrecedenti()
+QString Progressi::cartellaDati()
 {
-    SalvaPosizione(LivelloPrecedente);
+    if (scelta.isEmpty())
+        scelta = cartella.scrivibile() ? cartella.percorso() : cartella.datiUtente();
+    return scelta;
 }
 
-void Form1::SalvaListaInUso()
+void Progressi::scrivi(int lista, int posizione)
 {
-    // Before the first choice there is no list in use.
-    if (NumeroParole > 0)
-        SalvaPosizione(LivelloCorrente);
-}
-
-QString Form1::CartellaDati()
-{
-    // Chosen once per run, at the first need.
-    if (cartellaDati.isEmpty())
-        cartellaDati = servizi.cartella.scrivibile() ? servizi.cartella.percorso() : servizi.cartella.datiUtente();
-    return cartellaDati;
-}
-
-void Form1::SalvaPosizione(Integer lista)
-{
-    const QString cartella = CartellaDati();
-    const QString percorso = cartella + QLatin1Char('/') + DatiPrecedenti::NomeFile(lista.valore());
+    const QString dati = cartellaDati();
+    const QString percorso = dati + QLatin1Char('/') + DatiPrecedenti::NomeFile(lista);
     // The child sees nothing; whoever looks after the machine finds one line.
-    if (!QDir().mkpath(cartella) || !DatiPrecedenti::Scrivi(percorso, PosizioneParola.valore()))
+    if (!QDir().mkpath(dati) || !DatiPrecedenti::Scrivi(percorso, posizione))
         qWarning("zibaldo: posizione non salvata in %s", qPrintable(percorso));
 }
 
-void Form1::LetturaDatiPrecedenti()
+std::optional<int> Progressi::leggi(int lista, int lunghezza)
 {
-    const int lunghezza = static_cast<int>(ElenchiParole::Elenco(LivelloCorrente.valore()).size());
-    const QString nome = DatiPrecedenti::NomeFile(LivelloCorrente.valore());
-    QString percorso = CartellaDati() + QLatin1Char('/') + nome;
+    const QString nome = DatiPrecedenti::NomeFile(lista);
+    QString percorso = cartellaDati() + QLatin1Char('/') + nome;
     // A program's folder that can no longer be written still knows where its lists stood.
     if (!QFileInfo::exists(percorso))
-        percorso = File(nome);
-    PosizioneParola = DatiPrecedenti::Leggi(percorso, lunghezza).value_or(0);
+        percorso = cartella.percorso() + QLatin1Char('/') + nome;
+    return DatiPrecedenti::Leggi(percorso, lunghezza);
 }

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
+
+class Cartella;
 
 // The progress files: one line "N" CR LF per word list.
 namespace DatiPrecedenti {
@@ -22,3 +25,22 @@ bool Scrivi(const QString &percorso, int posizione);
 std::optional<int> Leggi(const QString &percorso, int lunghezza);
 
 } // namespace DatiPrecedenti
+
+// The progress of the four lists: in the program's folder while it can be written (a portable
+// copy), else in the user's data folder, chosen once per run at the first need. A list is read
+// from there, or, while that folder has no file for it, from the program's folder.
+class Progressi
+{
+public:
+    explicit Progressi(const Cartella &dove) : cartella(dove) {}
+
+    std::optional<int> leggi(int lista, int lunghezza);
+    // A save that fails keeps the old file and leaves one line for whoever looks after the machine.
+    void scrivi(int lista, int posizione);
+
+private:
+    QString cartellaDati();
+
+    const Cartella &cartella;
+    QString scelta;
+};

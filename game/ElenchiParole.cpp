@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ElenchiParole.h"
 
 #include <array>
@@ -47,4 +48,12 @@ constexpr std::array<std::span<const std::string_view>, ElenchiParole::NumeroEle
 std::span<const std::string_view> ElenchiParole::Elenco(int indice)
 {
     return elenchi.at(static_cast<std::size_t>(indice));
+}
+
+QStringList ElenchiParole::Parole(int indice)
+{
+    QStringList parole;
+    for (const std::string_view parola : Elenco(indice))
+        parole << QString::fromLatin1(parola.data(), static_cast<qsizetype>(parola.size()));
+    return parole;
 }

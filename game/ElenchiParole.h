@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include <QStringList>
 
 #include <span>
 #include <string_view>
@@ -10,5 +13,7 @@ namespace ElenchiParole {
 inline constexpr int NumeroElenchi = 4;
 
 std::span<const std::string_view> Elenco(int indice);
+// The same list as the game's strings.
+QStringList Parole(int indice);
 
 } // namespace ElenchiParole

@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Controlli.h"
-
-#include "Dispatch.h"
 
 #include <QKeyEvent>
 #include <QGuiApplication>
@@ -19,7 +18,8 @@ QColor Colore::Qt(int colore)
     return QColor(colore & 0xFF, (colore >> 8) & 0xFF, (colore >> 16) & 0xFF);
 }
 
-Pulsante::Pulsante(const QString &caption, QWidget *genitore) : QPushButton(caption, genitore)
+Pulsante::Pulsante(const QString &caption, QWidget *genitore)
+    : QPushButton(caption, genitore), InUnita(static_cast<QWidget &>(*this))
 {
     // Movement events must arrive without a mouse button held, for the pointing glove.
     setMouseTracking(true);
@@ -45,19 +45,6 @@ void Pulsante::setBackColor(int colore)
     update();
 }
 
-void Pulsante::Move(float left, float top, float width, float height)
-{
-    unita = QRectF(left, top, width, height);
-    setGeometry(scala.rettangolo(unita));
-}
-
-void Pulsante::applicaScala(const Scala &nuova)
-{
-    scala = nuova;
-    setGeometry(scala.rettangolo(unita));
-    mostraIcona();
-}
-
 void Pulsante::setMouseIcon(const QCursor &cursore)
 {
     // The picture already shown: nothing changes on screen, so the window system is not asked.
@@ -72,14 +59,15 @@ void Pulsante::mostraIcona()
     if (!icona)
         return;
     const qreal rapporto = devicePixelRatioF();
-    if (scala.fattore() == 1.0 && rapporto == 1.0) {
+    const qreal fattore = scala().fattore();
+    if (fattore == 1.0 && rapporto == 1.0) {
         setCursor(*icona);
         return;
     }
     const qint64 chiave = icona->pixmap().cacheKey();
-    const QSize attesa = (QSizeF(icona->pixmap().size()) * scala.fattore() * rapporto).toSize();
+    const QSize attesa = (QSizeF(icona->pixmap().size()) * fattore * rapporto).toSize();
     if (chiave != chiaveInScala || iconaInScala.pixmap().size() != attesa) {
-        iconaInScala = CursoreInScala(*icona, scala.fattore(), rapporto);
+        iconaInScala = CursoreInScala(*icona, fattore, rapporto);
         chiaveInScala = chiave;
     }
     setCursor(iconaInScala);
@@ -87,7 +75,7 @@ void Pulsante::mostraIcona()
 
 Pulsante::Aspetto Pulsante::aspetto() const
 {
-    return {size(), devicePixelRatioF(), unita.size(), backColor, isDown() || isChecked(), isEnabled(), hasFocus(),
+    return {size(), devicePixelRatioF(), unita().size(), backColor, isDown() || isChecked(), isEnabled(), hasFocus(),
             text(), font(), palette().cacheKey()};
 }
 
@@ -115,10 +103,10 @@ void Pulsante::paintEvent(QPaintEvent *)
 void Pulsante::disegnaFaccia(QPainter &p) const
 {
     QRect faccia = rect();
-    if (!scala.identita() && !unita.isEmpty()) {
+    if (!scala().identita() && !unita().isEmpty()) {
         // Drawn in units and scaled as one: bevel, caption and its line breaks as at 800 x 600.
-        p.scale(width() / unita.width(), height() / unita.height());
-        faccia = QRect(QPoint(0, 0), unita.size().toSize());
+        p.scale(width() / unita().width(), height() / unita().height());
+        faccia = QRect(QPoint(0, 0), unita().size().toSize());
     }
     const QBrush pennello(Colore::Qt(backColor));
     const bool premuto = isDown() || isChecked();
@@ -161,8 +149,8 @@ void Pulsante::mousePressEvent(QMouseEvent *evento)
     QPushButton::mousePressEvent(evento);
 }
 
-CasellaTesto::CasellaTesto(Dispatch &gestori, QWidget *genitore)
-    : QLineEdit(genitore), dispatch(gestori), riposo(new QTimer(this))
+CasellaTesto::CasellaTesto(QWidget *genitore)
+    : QLineEdit(genitore), InUnita(static_cast<QWidget &>(*this)), riposo(new QTimer(this))
 {
     riposo->setObjectName(QStringLiteral("riposoCaret"));
     riposo->setSingleShot(true);
@@ -218,8 +206,10 @@ void CasellaTesto::mousePressEvent(QMouseEvent *evento)
 
 void CasellaTesto::setTesto(const QString &testo)
 {
+    if (testo == text())
+        return;
+    const QSignalBlocker silenzio(this);
     setText(testo);
-    dispatch.rilanciaSospesa();
 }
 
 void CasellaTesto::setForeColor(int colore)
@@ -230,30 +220,23 @@ void CasellaTesto::setForeColor(int colore)
     setPalette(tavolozza);
 }
 
-void CasellaTesto::Move(float left, float top, float width, float height)
-{
-    unita = QRectF(left, top, width, height);
-    setGeometry(scala.rettangolo(unita));
-}
-
 void CasellaTesto::setCarattere(const QFont &nuovo)
 {
     carattere = nuovo;
-    applicaScala(scala);
+    scalaCambiata();
 }
 
-void CasellaTesto::applicaScala(const Scala &nuova)
+void CasellaTesto::scalaCambiata()
 {
-    scala = nuova;
-    setGeometry(scala.rettangolo(unita));
     QFont inScala = carattere;
     if (carattere.pixelSize() > 0)
-        inScala.setPixelSize(std::max(1, int(std::lround(carattere.pixelSize() * scala.fattore()))));
+        inScala.setPixelSize(std::max(1, int(std::lround(carattere.pixelSize() * scala().fattore()))));
     setFont(inScala);
 }
 
 bool CasellaTesto::eTastoPremuto(const QKeyEvent &evento)
 {
+    // Backspace, Enter and Escape reach the key handler like every typed character, and are counted.
     switch (evento.key()) {
     case ::Qt::Key_Backspace:
     case ::Qt::Key_Return:
@@ -275,8 +258,6 @@ void CasellaTesto::keyPressEvent(QKeyEvent *evento)
     if (eTastoPremuto(*evento)) {
         const int codice = evento->text().isEmpty() ? 0 : evento->text().at(0).unicode();
         emit KeyPress(codice);
-        if (dispatch.terminato())
-            return;
     }
     QLineEdit::keyPressEvent(evento);
 }
@@ -286,42 +267,15 @@ void Immagine::setPicture(const Figura &nuova)
     figura = nuova;
     inScala = QPixmap();
     setPixmap(nuova.pixmap());
-    if (!nuova.isNull()) {
-        larghezza = static_cast<float>(nuova.size().width());
-        altezza = static_cast<float>(nuova.size().height());
-        posiziona();
-    }
-}
-
-void Immagine::Move(float nuovoLeft, float nuovoTop)
-{
-    left = nuovoLeft;
-    top = nuovoTop;
-    posiziona();
-}
-
-void Immagine::Move(float nuovoLeft, float nuovoTop, float width, float height)
-{
-    larghezza = width;
-    altezza = height;
-    Move(nuovoLeft, nuovoTop);
-}
-
-void Immagine::applicaScala(const Scala &nuova)
-{
-    scala = nuova;
-    posiziona();
-}
-
-void Immagine::posiziona()
-{
-    setGeometry(scala.rettangolo(QRectF(left, top, larghezza, altezza)));
+    // Sized to its picture, its left and top kept.
+    if (!nuova.isNull())
+        colloca(QRectF(unita().topLeft(), QSizeF(nuova.size())));
 }
 
 void Immagine::paintEvent(QPaintEvent *evento)
 {
     const qreal rapporto = devicePixelRatioF();
-    if ((scala.identita() && rapporto == 1.0) || figura.isNull()) {
+    if ((scala().identita() && rapporto == 1.0) || figura.isNull()) {
         QLabel::paintEvent(evento);
         return;
     }

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Colore.h"
 #include "Figura.h"
 #include "Integer.h"
 #include "Scala.h"
@@ -14,18 +16,9 @@
 #include <array>
 #include <optional>
 
-class Dispatch;
-
-// Colours as the game writes them: red in the lowest byte, then green, then blue.
 namespace Colore {
-inline constexpr int Nero = 0;
-inline constexpr int Verde = 0x00FF00;
-inline constexpr int Giallo = 0x00FFFF;
-// The system's window-text colour, as the runtime numbers system colours.
-inline constexpr int TestoFinestra = static_cast<int>(0x80000008u);
-
+// The colour on screen; the system's window-text colour is black.
 QColor Qt(int colore);
-inline constexpr int Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 } // namespace Colore
 
 // Everything a button's face is drawn from.
@@ -58,10 +51,8 @@ public:
     void setBackColor(int colore);
     void setMouseIcon(const QCursor &cursore);
 
-    float Width() const { return static_cast<float>(unita.width()); }
-    void Move(float left, float top, float width, float height);
-
-    void applicaScala(const Scala &nuova) override;
+    float Width() const { return static_cast<float>(unita().width()); }
+    void Move(const QRectF &rettangolo) { colloca(rettangolo); }
 
 signals:
     void MouseMove();
@@ -72,6 +63,7 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
     void mouseMoveEvent(QMouseEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
+    void scalaCambiata() override { mostraIcona(); }
 
 private:
     using Aspetto = AspettoPulsante;
@@ -81,8 +73,6 @@ private:
     void disegnaFaccia(QPainter &p) const;
 
     int backColor = Colore::Rgb(192, 192, 192);
-    QRectF unita;
-    Scala scala;
     // The faces drawn last: NUOVA PAROLA's pulse flips between two, each then only copied.
     std::array<std::pair<Aspetto, QPixmap>, 2> facce;
     std::size_t prossimaFaccia = 0;
@@ -92,10 +82,10 @@ private:
     qint64 chiaveInScala = 0;
 };
 
-// The text box. Key presses reach KeyPress before the key takes effect, also
-// while the box is locked (read-only); setTesto reports a nested handler's end.
-// After RiposoCaret without a key the caret stays lit instead of blinking, as on
-// the desktops, so a game left waiting wakes only for the pulse.
+// The text box. Key presses reach KeyPress before the key takes effect, also while the box is
+// locked (read-only); textChanged reports the child's own edits, never the text the program sets.
+// After RiposoCaret without a key the caret stays lit instead of blinking, as on the desktops, so a
+// game left waiting wakes only for the pulse.
 class CasellaTesto : public QLineEdit, public InUnita
 {
     Q_OBJECT
@@ -103,10 +93,10 @@ class CasellaTesto : public QLineEdit, public InUnita
 public:
     static constexpr int RiposoCaret = 10000;
 
-    CasellaTesto(Dispatch &gestori, QWidget *genitore);
+    explicit CasellaTesto(QWidget *genitore);
     ~CasellaTesto() override;
 
-    // Assigns the text; a different text delivers the change at once, nested.
+    // The text the rules have decided: the box shows it and reports no change.
     void setTesto(const QString &testo);
 
     int ForeColor() const { return foreColor; }
@@ -120,10 +110,8 @@ public:
     static bool eTastoPremuto(const QKeyEvent &evento);
 
     // Place and font in window units.
-    void Move(float left, float top, float width, float height);
+    void Move(const QRectF &rettangolo) { colloca(rettangolo); }
     void setCarattere(const QFont &carattere);
-
-    void applicaScala(const Scala &nuova) override;
 
 signals:
     void KeyPress(int codice);
@@ -133,20 +121,18 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
+    void scalaCambiata() override;
 
 private:
     void riposa();
     void sveglia();
 
-    Dispatch &dispatch;
     QTimer *riposo;
     // The desktop's flash time while the caret rests; the only text box, so the
     // application-wide hint is its own.
     std::optional<int> lampeggio;
     int foreColor = Colore::TestoFinestra;
-    QRectF unita;
     QFont carattere;
-    Scala scala;
 };
 
 // A picture control that sizes itself to its picture and keeps its position
@@ -156,33 +142,24 @@ class Immagine : public QLabel, public InUnita
     Q_OBJECT
 
 public:
-    explicit Immagine(QWidget *genitore) : QLabel(genitore) {}
+    explicit Immagine(QWidget *genitore) : QLabel(genitore), InUnita(static_cast<QWidget &>(*this)) {}
 
     void setPicture(const Figura &picture);
     bool haPicture() const { return !figura.isNull(); }
 
-    float Left() const { return left; }
-    float Top() const { return top; }
-    float Width() const { return larghezza; }
-    float Height() const { return altezza; }
-    void setLeft(float valore) { Move(valore, top); }
-    void Move(float left, float top);
-    void Move(float left, float top, float width, float height);
-
-    void applicaScala(const Scala &nuova) override;
+    float Left() const { return static_cast<float>(unita().left()); }
+    float Top() const { return static_cast<float>(unita().top()); }
+    float Width() const { return static_cast<float>(unita().width()); }
+    float Height() const { return static_cast<float>(unita().height()); }
+    void setLeft(float valore) { Move(valore, Top()); }
+    void Move(float left, float top) { colloca(QRectF(left, top, unita().width(), unita().height())); }
+    void Move(const QRectF &rettangolo) { colloca(rettangolo); }
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
 
 private:
-    void posiziona();
-
     Figura figura;
-    float left = 0;
-    float top = 0;
-    float larghezza = 0;
-    float altezza = 0;
-    Scala scala;
     // The picture at the device size it was last drawn at.
     QPixmap inScala;
 };

@@ -1,42 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dispatch.h"
 
-#include "ErroreRuntime.h"
 #include "Servizi.h"
 
 #include <QString>
+
+#include <exception>
 
 void Dispatch::esegui(const std::function<void()> &gestore) noexcept
 {
     if (fine)
         return;
-    ++livello;
     try {
         gestore();
-    } catch (const FineProgramma &) {
-        sospesa = std::current_exception();
     } catch (const std::exception &e) {
         erroreRuntime(QString::fromLocal8Bit(e.what()));
     } catch (...) {
         erroreRuntime(QStringLiteral("errore sconosciuto"));
     }
-    --livello;
-    if (livello == 0)
-        sospesa = nullptr;
 }
 
-void Dispatch::rilanciaSospesa()
+std::optional<int> Dispatch::chiedi(const QString &testo, const QString &titolo)
 {
-    if (sospesa)
-        std::rethrow_exception(sospesa);
+    const int risposta = dialoghi.chiedi(finestra, testo, titolo);
+    if (fine)
+        return std::nullopt;
+    return risposta;
 }
 
 void Dispatch::termina()
 {
-    if (!fine) {
-        fine = true;
-        uscita.termina();
-    }
-    throw FineProgramma{};
+    if (fine)
+        return;
+    fine = true;
+    uscita.termina();
 }
 
 void Dispatch::erroreRuntime(const QString &messaggio) noexcept
@@ -55,5 +52,4 @@ void Dispatch::erroreRuntime(const QString &messaggio) noexcept
         } catch (...) {
         }
     }
-    sospesa = std::make_exception_ptr(FineProgramma{});
 }

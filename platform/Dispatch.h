@@ -1,21 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <exception>
 #include <functional>
+#include <optional>
 
 class Dialoghi;
 class QString;
 class QWidget;
 class Uscita;
 
-// Every handler of the window runs through here. Qt never sees an
-// exception: a run-time error is shown in a message box and ends the
-// program, and once the program has ended no further handler runs.
+// Every handler of the window runs through here, and Qt never sees an exception: a run-time
+// error is shown in a message box and ends the program. Once the program has ended no further
+// handler runs.
 //
-// Handlers nest (a text assignment delivers the change event inside it, a
-// modal box runs timer ticks). An exception caught in a nested run is kept
-// and thrown again in the outer handler as soon as the Qt call that nested
-// returns (rilanciaSospesa), so the outer handler never resumes.
+// Qt nests handlers in one place only, the modal question, whose box runs the timers' ticks:
+// chiedi gives no answer when the program ended while it was open, so its caller cannot go on.
 class Dispatch
 {
 public:
@@ -25,11 +24,11 @@ public:
 
     void esegui(const std::function<void()> &gestore) noexcept;
 
-    // Called after every Qt call that may run handlers nested inside it.
-    void rilanciaSospesa();
+    // The modal Yes/No box: Dialoghi::Si or Dialoghi::No, or nothing once the program has ended.
+    std::optional<int> chiedi(const QString &testo, const QString &titolo);
 
-    // The runtime's immediate end of the program: never returns.
-    [[noreturn]] void termina();
+    // The runtime's immediate end of the program: no handler runs after it.
+    void termina();
 
     bool terminato() const { return fine; }
 
@@ -40,6 +39,4 @@ private:
     Dialoghi &dialoghi;
     QWidget *finestra = nullptr;
     bool fine = false;
-    int livello = 0;
-    std::exception_ptr sospesa;
 };

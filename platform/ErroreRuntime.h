@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <stdexcept>
@@ -7,10 +8,4 @@ class ErroreRuntime : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// Thrown once the program has been ended, to unwind every handler still on
-// the stack; the dispatch swallows it.
-struct FineProgramma
-{
 };

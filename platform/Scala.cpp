@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Scala.h"
+
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -37,4 +40,17 @@ QRect Scala::inPixel(const QRectF &unita, qreal rapportoDispositivo) const
     const QPoint alto(arrotonda(x + unita.left() * s), arrotonda(y + unita.top() * s));
     const QPoint basso(arrotonda(x + unita.right() * s), arrotonda(y + unita.bottom() * s));
     return QRect(alto, basso - QPoint(1, 1));
+}
+
+void InUnita::applicaScala(const Scala &nuova)
+{
+    mappa = nuova;
+    widget.setGeometry(mappa.rettangolo(posto));
+    scalaCambiata();
+}
+
+void InUnita::colloca(const QRectF &unita)
+{
+    posto = unita;
+    widget.setGeometry(mappa.rettangolo(posto));
 }

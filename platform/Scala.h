@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QRect>
@@ -38,12 +39,28 @@ private:
     QRect riquadro{0, 0, Larghezza, Altezza};
 };
 
+class QWidget;
+
 // A control placed in units; the window gives it the mapping whenever its size changes.
 class InUnita
 {
 public:
-    virtual void applicaScala(const Scala &scala) = 0;
+    void applicaScala(const Scala &nuova);
+
+    const Scala &scala() const { return mappa; }
+    // Where the control lies, in units.
+    const QRectF &unita() const { return posto; }
 
 protected:
+    explicit InUnita(QWidget &controllo) : widget(controllo) {}
     ~InUnita() = default;
+
+    void colloca(const QRectF &unita);
+    // What else the control redraws at a new scale.
+    virtual void scalaCambiata() {}
+
+private:
+    QWidget &widget;
+    QRectF posto;
+    Scala mappa;
 };

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
 
 class QWidget;
 
-// The side effects the window reaches through. Production wires the real
+// The side effects the game and its window reach through. Production wires the real
 // ones (ServiziQt.h); tests wire recorders.
 
 // Plays a WAV file: starts it, returns at once, cuts off the sound still
@@ -16,8 +17,7 @@ public:
     virtual void suona(const QString &percorso) = 0;
 };
 
-// Ends the program. After it returns the dispatch unwinds every handler on
-// the stack and runs no further handler.
+// Ends the program. After it returns the dispatch runs no further handler.
 class Uscita
 {
 public:

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Recorders for the window's side effects, and a window wired to them.
+// The test helpers of the window: a window wired to the recorders, in a program folder of its
+// own, and what a test does to it as a user would.
 
 #include "Form1.h"
-#include "Servizi.h"
+#include "Registratori.h"
 
 #include <QDir>
 #include <QEvent>
@@ -35,87 +37,6 @@ protected:
 
 private:
     QEvent::Type tipo;
-};
-
-// Records every sound asked for, by file name (the folder stripped).
-class LettoreRegistratore : public Lettore
-{
-public:
-    void suona(const QString &percorso) override
-    {
-        percorsi << percorso;
-        QFile file(percorso);
-        contenuti << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        const QFileInfo info(percorso);
-        richieste << (info.dir().path() == cartella ? info.fileName() : percorso);
-    }
-
-    QString cartella;
-    QStringList percorsi;
-    QStringList richieste;
-    // What the file held at the moment of each request.
-    QList<QByteArray> contenuti;
-};
-
-class UscitaRegistratore : public Uscita
-{
-public:
-    void termina() override { ++chiamate; }
-    int chiamate = 0;
-};
-
-// Answers the questions from a script; each question may run a callback
-// first, while the "box" is open.
-class DialoghiRegistratore : public Dialoghi
-{
-public:
-    int chiedi(QWidget *, const QString &testo, const QString &titolo) override
-    {
-        domande << titolo + QLatin1Char('|') + testo;
-        if (mentreAperta)
-            mentreAperta();
-        if (risposte.empty())
-            return Si;
-        const int risposta = risposte.front();
-        risposte.pop_front();
-        return risposta;
-    }
-    void segnalaErrore(QWidget *, const QString &testo) override { errori << testo; }
-
-    std::deque<int> risposte;
-    std::function<void()> mentreAperta;
-    QStringList domande;
-    QStringList errori;
-};
-
-// Returns the values it is given, in turn, then 0.
-class CasualeFisso : public Casuale
-{
-public:
-    void Randomize() override { ++semi; }
-    float Rnd() override
-    {
-        if (valori.empty())
-            return 0.0f;
-        const float v = valori.front();
-        valori.pop_front();
-        return v;
-    }
-    std::deque<float> valori;
-    int semi = 0;
-};
-
-// The program's folder, writable or not as a test says, and the user's data folder.
-class CartellaFissa : public Cartella
-{
-public:
-    CartellaFissa(QString delProgramma, QString diDati) : programma(std::move(delProgramma)), dati(std::move(diDati)) {}
-    QString percorso() const override { return programma; }
-    bool scrivibile() const override { return programmaScrivibile; }
-    QString datiUtente() const override { return dati; }
-    QString programma;
-    QString dati;
-    bool programmaScrivibile = true;
 };
 
 // A window in a temporary program folder, wired to recorders.
@@ -160,6 +81,9 @@ struct Banco
 
     void crea() { form = std::make_unique<Form1>(Servizi{lettore, uscita, scelti, casuale, cartella}); }
 
+    // Still playing: no run-time error shown, and the program not ended.
+    bool inGioco() const { return dialoghi.errori.isEmpty() && !form->terminato(); }
+
     // A JPEG of one colour, as a word's picture or a background.
     void figura(const QString &nome, QSize dimensione, QColor colore = Qt::red) const
     {
@@ -183,3 +107,42 @@ struct Banco
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
+
+// The rules' variables behind the window.
+inline const Variabili &variabili(const Form1 &f)
+{
+    return f.gioco().variabili();
+}
+
+// Steps the mouse has made from its start.
+inline int passi(const Form1 &f)
+{
+    return qRound((f.ImageTopo->Left() - Gioco::PartenzaTopo) / Gioco::PassoTopo);
+}
+
+// Types keys into the box as a child does: "\b" Backspace, "\r" Enter, "\x1b" Escape.
+inline void digita(Form1 &f, const QString &tasti)
+{
+    for (const QChar c : tasti) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(f.Text1, Qt::Key_Backspace);
+        else if (c == QLatin1Char('\r'))
+            QTest::keyClick(f.Text1, Qt::Key_Return);
+        else if (c == QLatin1Char('\x1b'))
+            QTest::keyClick(f.Text1, Qt::Key_Escape);
+        else
+            QTest::keyClick(f.Text1, c.toLatin1());
+    }
+}
+
+// The widget as it stands on screen, in 32-bit pixels.
+inline QImage schermata(QWidget &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// One tick of a timer, delivered as the timer delivers it: through its signal to the window's handler.
+inline void tic(QTimer &timer)
+{
+    QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection);
+}

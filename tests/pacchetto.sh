@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a family gets it: made by cpack, checked by the
 # validators, unpacked into a throwaway root and played twice, from outside,
 # by a user who cannot write there. A portable copy that user cannot write

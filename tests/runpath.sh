@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program must load its libraries from the system, or from its own folder:
 # an empty RUNPATH entry or "." is the current directory, and any other place
 # outside the program's folder is not ours.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # setup.sh with every package missing, as root, as a user with sudo and as one
 # without: it asks apt-get directly, through sudo, or says in one line what
 # to run instead. apt-get and sudo here only record their call and fail.

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: its variables, its controls in their design
 // state, and the welcome sound from the program's folder.
 
 #include "Banco.h"
+#include "Disegno.h"
 
 #include <QtTest>
 
@@ -149,14 +151,14 @@ void TestAvvio::variabiliIniziali()
 {
     Banco b;
     Form1 &f = b.avvia();
-    QCOMPARE(f.NumeroParole, Integer(0));
-    QCOMPARE(f.PosizioneParola, Integer(0));
-    QCOMPARE(f.TastiPremuti, Integer(0));
-    QCOMPARE(f.LivelloCorrente, Integer(0));
-    QCOMPARE(f.LivelloPrecedente, Integer(0));
-    QVERIFY(f.ParolaCorrente.isEmpty());
-    QCOMPARE(f.Parole.size(), std::size_t(71));
-    for (const QString &parola : f.Parole)
+    QCOMPARE(variabili(f).NumeroParole, Integer(0));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(0));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(0));
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(0));
+    QCOMPARE(variabili(f).LivelloPrecedente, Integer(0));
+    QVERIFY(variabili(f).ParolaCorrente.isEmpty());
+    QCOMPARE(variabili(f).Parole.size(), std::size_t(71));
+    for (const QString &parola : variabili(f).Parole)
         QVERIFY(parola.isEmpty());
     QVERIFY(!f.Command3->isVisible());
 }
@@ -174,7 +176,7 @@ void TestAvvio::benvenutoMancanteNonFermaNulla()
     Banco b;
     Form1 &f = b.avvia();
     QVERIFY(f.isVisible());
-    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(!f.terminato());
     QVERIFY(b.dialoghi.errori.isEmpty());
 }
 
@@ -194,43 +196,36 @@ void TestAvvio::finestraIniziale()
 void TestAvvio::pulsantiDiDisegno_data()
 {
     QTest::addColumn<QString>("nome");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometria");
-    QTest::addColumn<int>("backColor");
+    QTest::addColumn<int>("indice");
     QTest::addColumn<int>("pixelFont");
     QTest::addColumn<bool>("visibile");
 
-    const int arancio = Colore::Rgb(255, 192, 128);
-    QTest::newRow("CmdCassetto(0)") << "CmdCassetto0" << "LIVELLO 1" << QRect(691, 390, 78, 34) << arancio << 11 << true;
-    QTest::newRow("CmdCassetto(1)") << "CmdCassetto1" << "LIVELLO 2" << QRect(690, 447, 78, 34) << arancio << 11 << true;
-    QTest::newRow("CmdCassetto(2)") << "CmdCassetto2" << "LIVELLO 3" << QRect(691, 503, 78, 34) << arancio << 11 << true;
-    QTest::newRow("CmdCassetto(3)") << "CmdCassetto3" << "AUTORI" << QRect(665, 7, 61, 44) << Colore::Rgb(128, 255, 255) << 11 << true;
-    QTest::newRow("command1(0)") << "command10" << "ESCI" << QRect(730, 7, 61, 44) << Colore::Rgb(255, 128, 128) << 11 << true;
-    QTest::newRow("command1(1)") << "command11" << "RIPETI LA PAROLA" << QRect(530, 7, 131, 44) << Colore::Rgb(128, 255, 128) << 11 << true;
-    QTest::newRow("Command3") << "Command3" << " NUOVA PAROLA" << QRect(202, 144, 84, 54) << Colore::Verde << 13 << false;
+    // At 96 dots per inch, 8.25 points are 11 pixels and 9.75 points 13.
+    for (int i = 0; i < 4; ++i)
+        QTest::addRow("CmdCassetto(%d)", i) << "CmdCassetto" << i << 11 << true;
+    for (int i = 0; i < 2; ++i)
+        QTest::addRow("command1(%d)", i) << "command1" << i << 11 << true;
+    QTest::newRow("Command3") << "Command3" << 0 << 13 << false;
 }
 
 void TestAvvio::pulsantiDiDisegno()
 {
     QFETCH(QString, nome);
-    QFETCH(QString, caption);
-    QFETCH(QRect, geometria);
-    QFETCH(int, backColor);
+    QFETCH(int, indice);
     QFETCH(int, pixelFont);
     QFETCH(bool, visibile);
 
     Banco b;
     Form1 &f = b.avvia();
-    const QMap<QString, Pulsante *> pulsanti{
-        {QStringLiteral("CmdCassetto0"), &f.CmdCassetto(0)}, {QStringLiteral("CmdCassetto1"), &f.CmdCassetto(1)},
-        {QStringLiteral("CmdCassetto2"), &f.CmdCassetto(2)}, {QStringLiteral("CmdCassetto3"), &f.CmdCassetto(3)},
-        {QStringLiteral("command10"), &f.command1(0)},       {QStringLiteral("command11"), &f.command1(1)},
-        {QStringLiteral("Command3"), f.Command3}};
-    Pulsante *p = pulsanti.value(nome);
-    QVERIFY(p);
-    QCOMPARE(p->text(), caption);
-    QCOMPARE(p->geometry(), geometria);
-    QCOMPARE(p->BackColor(), backColor);
+    Pulsante *p = nome == QStringLiteral("CmdCassetto") ? &f.CmdCassetto(indice)
+        : nome == QStringLiteral("command1")           ? &f.command1(indice)
+                                                       : f.Command3;
+    const Disegno::Pulsante &disegno = nome == QStringLiteral("CmdCassetto") ? Disegno::Cassetti[indice]
+        : nome == QStringLiteral("command1")                                 ? Disegno::Comandi[indice]
+                                                                             : Disegno::NuovaParola;
+    QCOMPARE(p->text(), QString::fromLatin1(disegno.caption));
+    QCOMPARE(p->geometry(), disegno.rettangolo.toRect());
+    QCOMPARE(p->BackColor(), disegno.backColor);
     QCOMPARE(p->font().pixelSize(), pixelFont);
     QVERIFY(p->font().bold());
     QCOMPARE(p->isVisible(), visibile);
@@ -242,7 +237,7 @@ void TestAvvio::altriControlliDiDisegno()
     Banco b;
     Form1 &f = b.avvia();
 
-    QCOMPARE(f.Text1->geometry(), QRect(24, 397, 416, 68));
+    QCOMPARE(f.Text1->geometry(), Disegno::Casella.toRect());
     QVERIFY(f.Text1->text().isEmpty());
     QVERIFY(!f.Text1->Locked());
     QCOMPARE(f.Text1->font().pixelSize(), 48);
@@ -252,7 +247,7 @@ void TestAvvio::altriControlliDiDisegno()
     QCOMPARE(f.Text1->ForeColor(), Colore::TestoFinestra);
 
     QVERIFY(!f.Image2->isVisible());
-    QCOMPARE(f.Image2->geometry(), QRect(220, 151, 44, 39));
+    QCOMPARE(f.Image2->geometry(), Disegno::FiguraIniziale.toRect());
     QVERIFY(!f.ImageManoAlzata->isVisible());
     QCOMPARE(f.ImageManoAlzata->geometry(), QRect(623, 238, 176, 142));
     QVERIFY(f.ImageTopo->isVisible());

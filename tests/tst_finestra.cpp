@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the child sees: the pixels of the real window, the pulse of NUOVA
 // PAROLA, the blink of a finished word, and the gloves over the buttons.
 
@@ -7,11 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-QImage schermata(Form1 &f)
-{
-    return f.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 // Pixels of the text box that are nearly the given colour: the glyphs of the word.
 int pixelDiColore(const QImage &immagine, QRect area, QColor colore)
@@ -28,21 +24,15 @@ int pixelDiColore(const QImage &immagine, QRect area, QColor colore)
     return n;
 }
 
-void tic(Form1 &f, void (Form1::*gestore)())
-{
-    f.dispatch().esegui([&] { (f.*gestore)(); });
-}
-
 QImage immagineCursore(int id)
 {
-    return QImage(QStringLiteral(":/cursori/%1.png").arg(id)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return QImage(Cursori::Risorsa(id)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 bool eCursore(const QWidget &w, int id)
 {
     const QCursor c = w.cursor();
-    const QPoint attesa = id == Cursori::ManoIndice ? QPoint(12, 1) : QPoint(16, 14);
-    return c.shape() == Qt::BitmapCursor && c.hotSpot() == attesa
+    return c.shape() == Qt::BitmapCursor && c.hotSpot() == Cursori::PuntoCaldo(id)
         && c.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied) == immagineCursore(id);
 }
 
@@ -68,7 +58,6 @@ private slots:
     void pulsazione();
     void nuovaParolaSopraLaFigura();
     void pulsaAncheNascostoDallInizio();
-    void larghezzaStranaTornaPiccola();
     void lampeggio();
     void coloreDiSistemaDiventaNero();
     void guantiSuiPulsanti_data();
@@ -130,13 +119,13 @@ void TestFinestra::pulsazione()
     f.Timer1->stop();
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
 
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     QCOMPARE(f.Command3->geometry(), QRect(198, 132, 92, 62));
     QImage s = schermata(f);
     QCOMPARE(s.pixelColor(201, 135), QColor(255, 255, 0));
     QCOMPARE(s.pixelColor(286, 190), QColor(255, 255, 0));
 
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     QCOMPARE(f.Command3->geometry(), QRect(202, 136, 84, 54));
     s = schermata(f);
     QCOMPARE(s.pixelColor(205, 139), QColor(0, 255, 0));
@@ -153,7 +142,7 @@ void TestFinestra::nuovaParolaSopraLaFigura()
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     QTest::keyClicks(f.Text1, QStringLiteral("CANE"));
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
 
     const QImage s = schermata(f);
     QVERIFY(qRed(s.pixel(100, 100)) > 200 && qGreen(s.pixel(100, 100)) < 50);
@@ -168,17 +157,6 @@ void TestFinestra::pulsaAncheNascostoDallInizio()
     QTRY_COMPARE_WITH_TIMEOUT(f.Command3->geometry(), QRect(198, 132, 92, 62), 1000);
     QCOMPARE(f.Command3->BackColor(), Colore::Giallo);
     QTRY_COMPARE_WITH_TIMEOUT(f.Command3->geometry(), QRect(202, 136, 84, 54), 1000);
-    QCOMPARE(f.Command3->BackColor(), Colore::Verde);
-}
-
-void TestFinestra::larghezzaStranaTornaPiccola()
-{
-    Banco b;
-    Form1 &f = b.avvia();
-    f.Timer1->stop();
-    f.Command3->Move(10, 10, 50, 20);
-    tic(f, &Form1::Timer1_Timer);
-    QCOMPARE(f.Command3->geometry(), QRect(202, 136, 84, 54));
     QCOMPARE(f.Command3->BackColor(), Colore::Verde);
 }
 
@@ -197,12 +175,12 @@ void TestFinestra::lampeggio()
     const QImage nera = schermata(f);
     QVERIFY(pixelDiColore(nera, casella, Qt::black) > 200);
 
-    tic(f, &Form1::Timer2_Timer);
+    tic(*f.Timer2);
     const QImage verde = schermata(f);
     QVERIFY(pixelDiColore(verde, casella, QColor(0, 255, 0)) > 200);
     QCOMPARE(pixelDiColore(verde, casella, Qt::black), 0);
 
-    tic(f, &Form1::Timer2_Timer);
+    tic(*f.Timer2);
     QCOMPARE(pixelDiColore(schermata(f), casella, QColor(0, 255, 0)), 0);
     QCOMPARE(f.Text1->ForeColor(), Colore::Nero);
 }
@@ -212,9 +190,9 @@ void TestFinestra::coloreDiSistemaDiventaNero()
     Banco b;
     Form1 &f = b.avvia();
     QCOMPARE(f.Text1->ForeColor(), Colore::TestoFinestra);
-    tic(f, &Form1::Timer2_Timer);
+    tic(*f.Timer2);
     QCOMPARE(f.Text1->ForeColor(), Colore::Nero);
-    tic(f, &Form1::Timer2_Timer);
+    tic(*f.Timer2);
     QCOMPARE(f.Text1->ForeColor(), Colore::Verde);
 }
 

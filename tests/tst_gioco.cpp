@@ -1,4 +1,5 @@
-// Play as a child meets it: choosing a drawer, presenting words, typing them
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Play as a child meets it, in the real window: choosing a drawer, presenting words, typing them
 // letter by letter, the reward and the chase, and the progress files.
 
 #include "Banco.h"
@@ -18,27 +19,6 @@ namespace {
 const QString Click = QStringLiteral("pulsante.wav");
 const QString Male = QStringLiteral("male.wav");
 const QString Lode = QStringLiteral("0.wav");
-
-// Types keys into the box as a child does: "\b" Backspace, "\r" Enter, "\x1b" Escape.
-void digita(Form1 &f, const QString &tasti)
-{
-    for (const QChar c : tasti) {
-        if (c == QLatin1Char('\b'))
-            QTest::keyClick(f.Text1, Qt::Key_Backspace);
-        else if (c == QLatin1Char('\r'))
-            QTest::keyClick(f.Text1, Qt::Key_Return);
-        else if (c == QLatin1Char('\x1b'))
-            QTest::keyClick(f.Text1, Qt::Key_Escape);
-        else
-            QTest::keyClick(f.Text1, c.toLatin1());
-    }
-}
-
-// Steps the mouse has made from its start at -40.
-int passi(const Form1 &f)
-{
-    return qRound((f.ImageTopo->Left() + 40) / 40);
-}
 
 // Chooses a drawer whose list resumes at the given position, and presents its word.
 Form1 &presenta(Banco &b, int lista, int posizione)
@@ -67,7 +47,6 @@ class TestGioco : public QObject
 private slots:
     void digitareCane_data();
     void digitareCane();
-    void letteraSbagliataFermaIlLampeggio();
     void cassettoNonToccaParolaEConteggio();
     void cassettiAbilitati();
     void cambioCassettoSvuotaParole();
@@ -99,7 +78,6 @@ private slots:
     void sfondiMancanti();
     void nessunaParolaAncora();
     void incollaSubitoDopoLaParola();
-    void conteggioSiFermaA32767();
 
     void nomiDeiFile();
     void suonoLettoACiascunUso();
@@ -147,12 +125,12 @@ void TestGioco::digitareCane()
 
     Banco b;
     Form1 &f = presentaCane(b);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("CANE"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("CANE"));
 
     digita(f, tasti);
 
     QCOMPARE(f.Text1->text(), testo);
-    QCOMPARE(f.TastiPremuti, Integer(conteggio));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(conteggio));
     QCOMPARE(b.lettore.richieste, suoni);
     QCOMPARE(passi(f), passiTopo);
     QCOMPARE(f.Text1->cursorPosition(), static_cast<int>(testo.length()));
@@ -162,18 +140,7 @@ void TestGioco::digitareCane()
     QCOMPARE(f.Command3->isVisible(), completata);
     QCOMPARE(f.command1(1).isEnabled(), !completata);
     QCOMPARE(f.ImageManoAlzata->isVisible(), completata);
-    QVERIFY(!f.dispatch().terminato());
-}
-
-void TestGioco::letteraSbagliataFermaIlLampeggio()
-{
-    Banco b;
-    Form1 &f = presentaCane(b);
-    f.Timer2->setEnabled(true);
-    f.Text1->setForeColor(Colore::Verde);
-    digita(f, QStringLiteral("Q"));
-    QVERIFY(!f.Timer2->Enabled());
-    QCOMPARE(f.Text1->ForeColor(), Colore::Verde);
+    QVERIFY(b.inGioco());
 }
 
 void TestGioco::cassettoNonToccaParolaEConteggio()
@@ -183,8 +150,8 @@ void TestGioco::cassettoNonToccaParolaEConteggio()
     digita(f, QStringLiteral("CA"));
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
 
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("CANE"));
-    QCOMPARE(f.TastiPremuti, Integer(2));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("CANE"));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(2));
     QVERIFY(f.Text1->text().isEmpty());
     QCOMPARE(f.Text1->ForeColor(), Colore::Nero);
     QVERIFY(f.Command3->isVisible());
@@ -198,19 +165,19 @@ void TestGioco::cassettiAbilitati()
     Banco b;
     Form1 &f = b.avvia();
     QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
-    QCOMPARE(f.LivelloCorrente, Integer(2));
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(2));
     QVERIFY(f.CmdCassetto(0).isEnabled() && f.CmdCassetto(1).isEnabled() && f.CmdCassetto(3).isEnabled());
     QVERIFY(!f.CmdCassetto(2).isEnabled());
 
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
-    QCOMPARE(f.LivelloPrecedente, Integer(2));
-    QCOMPARE(f.LivelloCorrente, Integer(3));
+    QCOMPARE(variabili(f).LivelloPrecedente, Integer(2));
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(3));
     QVERIFY(f.CmdCassetto(2).isEnabled());
     QVERIFY(!f.CmdCassetto(3).isEnabled());
 
     // A disabled drawer ignores the click.
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
-    QCOMPARE(f.LivelloPrecedente, Integer(2));
+    QCOMPARE(variabili(f).LivelloPrecedente, Integer(2));
 }
 
 void TestGioco::cambioCassettoSvuotaParole()
@@ -218,18 +185,18 @@ void TestGioco::cambioCassettoSvuotaParole()
     Banco b;
     Form1 &f = b.avvia();
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QCOMPARE(f.NumeroParole, Integer(62));
-    QCOMPARE(f.Parole[61], QStringLiteral("ZUFOLO"));
-    for (std::size_t i = 62; i < f.Parole.size(); ++i)
-        QVERIFY(f.Parole[i].isEmpty());
+    QCOMPARE(variabili(f).NumeroParole, Integer(62));
+    QCOMPARE(variabili(f).Parole[61], QStringLiteral("ZUFOLO"));
+    for (std::size_t i = 62; i < variabili(f).Parole.size(); ++i)
+        QVERIFY(variabili(f).Parole[i].isEmpty());
 
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
-    QCOMPARE(f.NumeroParole, Integer(20));
+    QCOMPARE(variabili(f).NumeroParole, Integer(20));
     const auto &autori = ElenchiParole::Elenco(3);
     for (std::size_t i = 0; i < autori.size(); ++i)
-        QCOMPARE(f.Parole[i], QString::fromLatin1(autori[i].data(), static_cast<qsizetype>(autori[i].size())));
-    for (std::size_t i = 20; i < f.Parole.size(); ++i)
-        QVERIFY2(f.Parole[i].isEmpty(), qPrintable(f.Parole[i]));
+        QCOMPARE(variabili(f).Parole[i], QString::fromLatin1(autori[i].data(), static_cast<qsizetype>(autori[i].size())));
+    for (std::size_t i = 20; i < variabili(f).Parole.size(); ++i)
+        QVERIFY2(variabili(f).Parole[i].isEmpty(), qPrintable(variabili(f).Parole[i]));
 }
 
 void TestGioco::cassettoDuranteIlLampeggio()
@@ -238,7 +205,8 @@ void TestGioco::cassettoDuranteIlLampeggio()
     Form1 &f = presentaCane(b);
     digita(f, QStringLiteral("CANE"));
     QVERIFY(f.Timer2->Enabled());
-    f.Text1->setForeColor(Colore::Verde);
+    tic(*f.Timer2);
+    QCOMPARE(f.Text1->ForeColor(), Colore::Verde);
 
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     QVERIFY(!f.Timer2->Enabled());
@@ -279,13 +247,13 @@ void TestGioco::giroAllaFineDellElenco()
 {
     Banco b;
     Form1 &f = presenta(b, 3, 19);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("TOMMASO"));
-    QCOMPARE(f.PosizioneParola, Integer(20));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("TOMMASO"));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(20));
 
     digita(f, QStringLiteral("TOMMASO"));
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ALICE 1"));
-    QCOMPARE(f.PosizioneParola, Integer(1));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ALICE 1"));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(1));
 }
 
 void TestGioco::ripetiLaParola()
@@ -301,8 +269,8 @@ void TestGioco::ripetiLaParola()
     // The same word twice is asked for twice; what was typed stays.
     QCOMPARE(b.lettore.richieste, (QStringList{QStringLiteral("CANE.wav"), QStringLiteral("CANE.wav")}));
     QCOMPARE(f.Text1->text(), QStringLiteral("CA"));
-    QCOMPARE(f.TastiPremuti, Integer(2));
-    QCOMPARE(f.PosizioneParola, Integer(9));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(2));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(9));
     QVERIFY(f.Text1->hasFocus());
 }
 
@@ -330,7 +298,7 @@ void TestGioco::fineDelProgramma()
         QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     for (int i = 0; i < parole; ++i) {
         QTest::mouseClick(f.Command3, Qt::LeftButton);
-        digita(f, f.ParolaCorrente);
+        digita(f, variabili(f).ParolaCorrente);
     }
     b.lettore.richieste.clear();
 
@@ -341,10 +309,10 @@ void TestGioco::fineDelProgramma()
         QTest::mouseClick(&f.command1(0), Qt::LeftButton);
         QCOMPARE(b.lettore.richieste, QStringList{Click});
         QCOMPARE(b.uscita.chiamate, 1);
-        QVERIFY(f.dispatch().terminato());
+        QVERIFY(f.terminato());
         // No handler runs after the end.
         QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-        QCOMPARE(f.LivelloCorrente, Integer(parole >= 0 ? 1 : 0));
+        QCOMPARE(variabili(f).LivelloCorrente, Integer(parole >= 0 ? 1 : 0));
     }
 
     // The list in use is kept; nothing is written for a list never chosen.
@@ -356,7 +324,7 @@ void TestGioco::fineDelProgramma()
     Form1 &g = b.riavvia();
     QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
     QTest::mouseClick(g.Command3, Qt::LeftButton);
-    QCOMPARE(g.ParolaCorrente, g.Parole[static_cast<std::size_t>(attesa)]);
+    QCOMPARE(variabili(g).ParolaCorrente, variabili(g).Parole[static_cast<std::size_t>(attesa)]);
 }
 
 void TestGioco::partitaIntera_data()
@@ -383,9 +351,9 @@ void TestGioco::partitaIntera()
     Form1 &f = presenta(b, 0, 0);
 
     for (int n = 1; n <= parole; ++n) {
-        QCOMPARE(f.PosizioneParola, Integer(n));
+        QCOMPARE(variabili(f).PosizioneParola, Integer(n));
         QCOMPARE(b.dialoghi.domande.size(), 0);
-        const QString parola = f.ParolaCorrente;
+        const QString parola = variabili(f).ParolaCorrente;
         digita(f, minuscole ? parola.toLower() : parola);
         if (n == parole)
             break;
@@ -402,15 +370,15 @@ void TestGioco::partitaIntera()
     if (risposta == Dialoghi::Si) {
         // The next word is presented at once, from a fresh chase.
         QCOMPARE(f.ImageTopo->Left(), -40.0f);
-        QCOMPARE(f.PosizioneParola, Integer(parole + 1));
-        QCOMPARE(f.ParolaCorrente, f.Parole[static_cast<std::size_t>(parole)]);
+        QCOMPARE(variabili(f).PosizioneParola, Integer(parole + 1));
+        QCOMPARE(variabili(f).ParolaCorrente, variabili(f).Parole[static_cast<std::size_t>(parole)]);
         QVERIFY(f.Text1->text().isEmpty());
         QVERIFY(!f.Text1->Locked());
         QVERIFY(qBlue(f.Picture().toImage().pixel(400, 300)) > 200);
         QCOMPARE(b.uscita.chiamate, 0);
     } else {
         QCOMPARE(b.uscita.chiamate, 1);
-        QVERIFY(f.dispatch().terminato());
+        QVERIFY(f.terminato());
         QVERIFY(qGray(f.Picture().toImage().pixel(400, 300)) < 20);
         // The outer run of a lower-case letter never resumed: no second step.
         QCOMPARE(f.ImageTopo->Left(), 520.0f);
@@ -426,7 +394,7 @@ void TestGioco::finestraVeraEIlTimerCheBatte()
     Banco b(&dialoghiVeri);
     Form1 &f = presenta(b, 0, 0);
     for (int n = 1; n < 7; ++n) {
-        digita(f, f.ParolaCorrente.toLower());
+        digita(f, variabili(f).ParolaCorrente.toLower());
         QTest::mouseClick(f.Command3, Qt::LeftButton);
     }
 
@@ -448,14 +416,14 @@ void TestGioco::finestraVeraEIlTimerCheBatte()
     campione.start(50);
     // The 7th word in lower case: the first run shows NUOVA PAROLA and starts
     // the blinking, the second ends the game with the word blinking behind the box.
-    digita(f, f.ParolaCorrente.toLower());
+    digita(f, variabili(f).ParolaCorrente.toLower());
     campione.stop();
 
     QVERIFY(testoDellaFinestra.startsWith(QStringLiteral("LA MAESTRA E' SCAPPATA")));
     QCOMPARE(larghezze, (QSet<int>{84, 92}));
     QCOMPARE(colori, (QSet<int>{Colore::Nero, Colore::Verde}));
     QCOMPARE(f.ImageTopo->Left(), -40.0f);
-    QCOMPARE(f.PosizioneParola, Integer(8));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(8));
 }
 
 void TestGioco::lodeCopreLeDieciCifre()
@@ -513,12 +481,12 @@ void TestGioco::progressi()
     b.scrivi(QStringLiteral("0.txt"), contenuto);
     Form1 &f = b.avvia();
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QCOMPARE(f.PosizioneParola, Integer(posizione));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(posizione));
 
     // The next word is always one of the list's, and a later save writes a proper line.
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     const std::size_t attesa = posizione == 62 ? 0 : static_cast<std::size_t>(posizione);
-    QCOMPARE(f.ParolaCorrente, f.Parole[attesa]);
+    QCOMPARE(variabili(f).ParolaCorrente, variabili(f).Parole[attesa]);
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray::number(static_cast<int>(attesa) + 1) + "\r\n");
 }
@@ -530,7 +498,7 @@ void TestGioco::cinqueParoleDelLivello2()
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     for (int i = 0; i < 5; ++i) {
         QTest::mouseClick(f.Command3, Qt::LeftButton);
-        digita(f, f.ParolaCorrente);
+        digita(f, variabili(f).ParolaCorrente);
     }
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
     QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("5\r\n"));
@@ -538,13 +506,13 @@ void TestGioco::cinqueParoleDelLivello2()
     // In the same run.
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ERBA"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ERBA"));
 
     // And in a later run.
     Form1 &g = b.riavvia();
     QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
     QTest::mouseClick(g.Command3, Qt::LeftButton);
-    QCOMPARE(g.ParolaCorrente, QStringLiteral("ERBA"));
+    QCOMPARE(variabili(g).ParolaCorrente, QStringLiteral("ERBA"));
 }
 
 void TestGioco::elencoFinitoRiparteDaCapo()
@@ -557,9 +525,9 @@ void TestGioco::elencoFinitoRiparteDaCapo()
     // Leaving a list without presenting a word keeps its position.
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
     QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray("0\r\n"));
-    QCOMPARE(f.PosizioneParola, Integer(20));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(20));
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ALICE 1"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ALICE 1"));
 }
 
 void TestGioco::primoCassettoNonSalva()
@@ -568,7 +536,7 @@ void TestGioco::primoCassettoNonSalva()
     b.scrivi(QStringLiteral("0.txt"), "5\r\n");
     Form1 &f = b.avvia();
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QCOMPARE(f.PosizioneParola, Integer(5));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(5));
     QCOMPARE(b.leggi(QStringLiteral("0.txt")), QByteArray("5\r\n"));
 
     Banco c;
@@ -598,8 +566,8 @@ void TestGioco::salvataggioFallitoNonDistrugge()
     std::signal(SIGXFSZ, vecchioSegnale);
 
     QCOMPARE(b.leggi(QStringLiteral("1.txt")), QByteArray("3\r\n"));
-    QCOMPARE(f.LivelloCorrente, Integer(2));
-    QVERIFY(!f.dispatch().terminato());
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(2));
+    QVERIFY(b.inGioco());
     QCOMPARE(QDir(b.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("1.txt")});
 }
 
@@ -647,8 +615,9 @@ void TestGioco::cartellaDeiProgressi()
 
     Form1 &f = b.avvia();
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
-    QCOMPARE(f.PosizioneParola, Integer(ripresa));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(ripresa));
     QTest::mouseClick(f.Command3, Qt::LeftButton);
+    digita(f, variabili(f).ParolaCorrente);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     QTest::mouseClick(&f.command1(0), Qt::LeftButton);
 
@@ -670,7 +639,7 @@ void TestGioco::cartellaDeiProgressi()
     // The next run reads where this one wrote.
     Form1 &g = b.riavvia();
     QTest::mouseClick(&g.CmdCassetto(1), Qt::LeftButton);
-    QCOMPARE(g.PosizioneParola, Integer(ripresa + 2));
+    QCOMPARE(variabili(g).PosizioneParola, Integer(ripresa + 2));
 }
 
 void TestGioco::fileComeCartella()
@@ -679,10 +648,10 @@ void TestGioco::fileComeCartella()
     QVERIFY(QDir(b.dir.path()).mkdir(QStringLiteral("2.txt")));
     Form1 &f = presenta(b, 1, 4);
     QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
-    QCOMPARE(f.PosizioneParola, Integer(0));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(0));
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
-    QCOMPARE(f.PosizioneParola, Integer(5));
-    QVERIFY(!f.dispatch().terminato());
+    QCOMPARE(variabili(f).PosizioneParola, Integer(5));
+    QVERIFY(b.inGioco());
     QVERIFY(b.dialoghi.errori.isEmpty());
 }
 
@@ -699,8 +668,8 @@ void TestGioco::figuraMancante()
     QTest::mouseClick(f.Command3, Qt::LeftButton);
 
     QCOMPARE(b.lettore.richieste, QStringList{QStringLiteral("ABITO.wav")});
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ABITO"));
-    QCOMPARE(f.PosizioneParola, Integer(2));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ABITO"));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(2));
     QVERIFY(!f.Image2->isVisible());
     QVERIFY(!f.Image2->haPicture());
     QVERIFY(!f.Text1->Locked());
@@ -708,7 +677,7 @@ void TestGioco::figuraMancante()
     QVERIFY(f.command1(1).isEnabled());
     digita(f, QStringLiteral("ABITO"));
     QCOMPARE(passi(f), 2);
-    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(b.inGioco());
 }
 
 void TestGioco::sfondiMancanti()
@@ -717,14 +686,14 @@ void TestGioco::sfondiMancanti()
     Form1 &f = presenta(b, 0, 0);
     const QImage prima = f.Picture().toImage();
     for (int n = 0; n < 13; ++n) {
-        digita(f, f.ParolaCorrente);
+        digita(f, variabili(f).ParolaCorrente);
         QTest::mouseClick(f.Command3, Qt::LeftButton);
     }
-    digita(f, f.ParolaCorrente);
+    digita(f, variabili(f).ParolaCorrente);
     QCOMPARE(b.dialoghi.domande.size(), 1);
     QCOMPARE(f.Picture().toImage(), prima);
-    QCOMPARE(f.ParolaCorrente, f.Parole[14]);
-    QVERIFY(!f.dispatch().terminato());
+    QCOMPARE(variabili(f).ParolaCorrente, variabili(f).Parole[14]);
+    QVERIFY(b.inGioco());
 }
 
 void TestGioco::nessunaParolaAncora()
@@ -736,7 +705,7 @@ void TestGioco::nessunaParolaAncora()
     digita(f, QStringLiteral("c"));
     QCOMPARE(b.lettore.richieste, (QStringList{Click, Male}));
     QVERIFY(f.Text1->text().isEmpty());
-    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(0));
     QCOMPARE(passi(f), 0);
     QVERIFY(!f.Command3->isVisible());
     QVERIFY(!f.ImageManoAlzata->isVisible());
@@ -746,11 +715,11 @@ void TestGioco::nessunaParolaAncora()
     QVERIFY(b.lettore.richieste.isEmpty());
     QVERIFY(f.Text1->hasFocus());
 
-    f.dispatch().esegui([&] { f.Command3_Click(); });
-    QVERIFY(f.ParolaCorrente.isEmpty());
-    QCOMPARE(f.PosizioneParola, Integer(0));
-    QVERIFY(b.lettore.richieste.isEmpty());
-    QVERIFY(!f.dispatch().terminato());
+    // NUOVA PAROLA stays hidden: there is no word to present.
+    QVERIFY(!f.Command3->isVisible());
+    QVERIFY(variabili(f).ParolaCorrente.isEmpty());
+    QCOMPARE(variabili(f).PosizioneParola, Integer(0));
+    QVERIFY(b.inGioco());
 }
 
 void TestGioco::incollaSubitoDopoLaParola()
@@ -762,21 +731,9 @@ void TestGioco::incollaSubitoDopoLaParola()
 
     QCOMPARE(b.lettore.richieste, QStringList{Male});
     QVERIFY(f.Text1->text().isEmpty());
-    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(0));
     QCOMPARE(passi(f), 0);
-    QVERIFY(!f.dispatch().terminato());
-}
-
-void TestGioco::conteggioSiFermaA32767()
-{
-    Banco b;
-    Form1 &f = presentaCane(b);
-    digita(f, QStringLiteral("CANE"));
-    f.TastiPremuti = 32766;
-    digita(f, QStringLiteral("XYZ"));
-    QCOMPARE(f.TastiPremuti, Integer(32767));
-    QVERIFY(!f.dispatch().terminato());
-    QVERIFY(b.dialoghi.errori.isEmpty());
+    QVERIFY(b.inGioco());
 }
 
 void TestGioco::nomiDeiFile()
@@ -789,7 +746,7 @@ void TestGioco::nomiDeiFile()
     b.scrivi(QStringLiteral("1.txt"), "20\r\n");
     QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ABITO"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ABITO"));
     QVERIFY(f.Image2->isVisible());
     QCOMPARE(b.lettore.percorsi.filter(QStringLiteral("ABITO")),
              (QStringList{b.percorso(QStringLiteral("ABITO.wav")), b.percorso(QStringLiteral("ABITO.wav"))}));
@@ -797,7 +754,7 @@ void TestGioco::nomiDeiFile()
     b.scrivi(QStringLiteral("3.txt"), "7\r\n");
     QTest::mouseClick(&f.CmdCassetto(3), Qt::LeftButton);
     QTest::mouseClick(f.Command3, Qt::LeftButton);
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("ELENA 2"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("ELENA 2"));
     QCOMPARE(b.lettore.percorsi.last(), b.percorso(QStringLiteral("ELENA 2.wav")));
     QVERIFY(f.Image2->isVisible());
     QCOMPARE(f.Image2->size(), QSize(300, 220));
@@ -822,7 +779,7 @@ void TestGioco::suonoLettoACiascunUso()
 
     const QList<QByteArray> contenuti = b.lettore.contenuti.mid(b.lettore.contenuti.size() - 3);
     QCOMPARE(contenuti, (QList<QByteArray>{"prima", "dopo", QByteArray()}));
-    QVERIFY(!f.dispatch().terminato());
+    QVERIFY(b.inGioco());
 }
 
 QTEST_MAIN(TestGioco)

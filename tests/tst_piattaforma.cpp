@@ -1,6 +1,7 @@
-// The rules of the platform the game stands on: nested change events, key
-// presses that come first, control arrays, timers behind a modal box, and
-// the dispatch that keeps every exception away from Qt.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The runtime the window stands on: a text box that reports only the child's edits, key presses
+// that come first, control arrays, timers behind a modal box, and the dispatch that keeps every
+// exception away from Qt and nothing running after the end.
 
 #include "Banco.h"
 #include "Controlli.h"
@@ -22,8 +23,7 @@ class TestPiattaforma : public QObject
     Q_OBJECT
 
 private slots:
-    void cambioAnnidatoPrimaDelRitorno();
-    void testoUgualeNonConsegnaNulla();
+    void soloICambiDelBambino();
     void tastiPremuti_data();
     void tastiPremuti();
     void tastoPrimaDellEffettoAncheBloccata();
@@ -31,8 +31,8 @@ private slots:
     void timerDuranteLaFinestraModale_data();
     void timerDuranteLaFinestraModale();
     void eccezioneFermaIlProgramma();
-    void annidatoInterrottoNonFaRiprendere_data();
-    void annidatoInterrottoNonFaRiprendere();
+    void domandaSenzaRisposta_data();
+    void domandaSenzaRisposta();
     void integerA16Bit_data();
     void integerA16Bit();
     void immaginiDaFile();
@@ -56,10 +56,7 @@ namespace {
 
 struct Casella
 {
-    UscitaRegistratore uscita;
-    DialoghiRegistratore dialoghi;
-    Dispatch dispatch{uscita, dialoghi};
-    CasellaTesto box{dispatch, nullptr};
+    CasellaTesto box{nullptr};
 };
 
 class LettoreRotto : public Lettore
@@ -70,35 +67,21 @@ public:
 
 } // namespace
 
-void TestPiattaforma::cambioAnnidatoPrimaDelRitorno()
+// The text the program sets is the rules' own: only what the child does to the box is reported.
+void TestPiattaforma::soloICambiDelBambino()
 {
     Casella c;
-    QStringList diario;
-    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
-        c.dispatch.esegui([&] {
-            diario << QStringLiteral("inizio %1").arg(c.box.text());
-            c.box.setTesto(c.box.text().toUpper());
-            diario << QStringLiteral("fine %1").arg(c.box.text());
-        });
-    });
-
-    c.box.setTesto(QStringLiteral("ca"));
-    diario << QStringLiteral("assegnato");
-
-    // The upper-casing run nests inside the first and ends before it resumes.
-    const QStringList atteso{QStringLiteral("inizio ca"), QStringLiteral("inizio CA"), QStringLiteral("fine CA"),
-                             QStringLiteral("fine CA"), QStringLiteral("assegnato")};
-    QCOMPARE(diario, atteso);
-}
-
-void TestPiattaforma::testoUgualeNonConsegnaNulla()
-{
-    Casella c;
-    c.box.setTesto(QStringLiteral("CANE"));
     QSignalSpy cambi(&c.box, &QLineEdit::textChanged);
-    c.box.setTesto(QStringLiteral("CANE"));
+    c.box.setTesto(QStringLiteral("CA"));
+    c.box.setTesto(QStringLiteral("CA"));
+    QCOMPARE(c.box.text(), QStringLiteral("CA"));
     QCOMPARE(cambi.count(), 0);
-    c.box.setTesto(QStringLiteral("CAN"));
+
+    c.box.setCursorPosition(2);
+    QTest::keyClick(&c.box, 'n');
+    QCOMPARE(cambi.count(), 1);
+    QCOMPARE(cambi.first().first().toString(), QStringLiteral("CAn"));
+    c.box.setTesto(QString());
     QCOMPARE(cambi.count(), 1);
 }
 
@@ -234,38 +217,43 @@ void TestPiattaforma::eccezioneFermaIlProgramma()
     QVERIFY2(!dopo, "a handler ran after the program had ended");
 }
 
-void TestPiattaforma::annidatoInterrottoNonFaRiprendere_data()
+void TestPiattaforma::domandaSenzaRisposta_data()
 {
-    QTest::addColumn<bool>("errore");
-    QTest::newRow("run-time error") << true;
-    QTest::newRow("end of the program") << false;
+    QTest::addColumn<int>("dietro");
+    QTest::addColumn<std::optional<int>>("risposta");
+    // What a tick does behind the open box: nothing, a run-time error, the end of the program.
+    QTest::newRow("answered") << 0 << std::optional<int>(Dialoghi::No);
+    QTest::newRow("run-time error behind the box") << 1 << std::optional<int>();
+    QTest::newRow("end of the program behind the box") << 2 << std::optional<int>();
 }
 
-// A nested run that fails or ends the program: the outer handler never resumes.
-void TestPiattaforma::annidatoInterrottoNonFaRiprendere()
+// The box runs handlers while it waits; once one of them ends the program, the question gives
+// no answer, and its caller cannot go on as if it had one.
+void TestPiattaforma::domandaSenzaRisposta()
 {
-    QFETCH(bool, errore);
-    Casella c;
-    bool ripreso = false;
-    QObject::connect(&c.box, &QLineEdit::textChanged, &c.box, [&] {
-        c.dispatch.esegui([&] {
-            if (c.box.text() == QStringLiteral("B")) {
-                if (errore)
-                    throw std::out_of_range("Subscript out of range");
-                c.dispatch.termina();
-            }
-            c.box.setTesto(QStringLiteral("B"));
-            ripreso = true;
+    QFETCH(int, dietro);
+    QFETCH(std::optional<int>, risposta);
+
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    Dispatch dispatch(uscita, dialoghi);
+    dialoghi.risposte = {Dialoghi::No};
+    dialoghi.mentreAperta = [&] {
+        dispatch.esegui([&] {
+            if (dietro == 1)
+                throw std::out_of_range("Subscript out of range");
+            if (dietro == 2)
+                dispatch.termina();
         });
-    });
+    };
 
-    c.box.setTesto(QStringLiteral("A"));
-
-    QVERIFY2(!ripreso, "the outer handler resumed after the nested one stopped");
-    QCOMPARE(c.uscita.chiamate, 1);
-    QCOMPARE(c.dialoghi.errori.size(), errore ? 1 : 0);
-    if (errore)
-        QVERIFY(c.dialoghi.errori.first().contains(QStringLiteral("Subscript out of range")));
+    std::optional<int> data;
+    dispatch.esegui([&] { data = dispatch.chiedi(QStringLiteral("VUOI GIOCARE ANCORA?"), QStringLiteral("ZIBALDO")); });
+    QCOMPARE(data, risposta);
+    QCOMPARE(uscita.chiamate, dietro ? 1 : 0);
+    QCOMPARE(dialoghi.errori.size(), dietro == 1 ? 1 : 0);
+    if (dietro == 1)
+        QVERIFY(dialoghi.errori.first().contains(QStringLiteral("Subscript out of range")));
 }
 
 void TestPiattaforma::integerA16Bit_data()
@@ -499,7 +487,7 @@ void TestPiattaforma::facciaDelPulsanteAggiornata_data()
 {
     QTest::addColumn<Cambio>("cambio");
     QTest::newRow("back colour") << Cambio([](Pulsante &p) { p.setBackColor(Colore::Giallo); });
-    QTest::newRow("size") << Cambio([](Pulsante &p) { p.Move(198, 132, 92, 62); });
+    QTest::newRow("size") << Cambio([](Pulsante &p) { p.Move(QRectF(198, 132, 92, 62)); });
     QTest::newRow("caption") << Cambio([](Pulsante &p) { p.setText(QStringLiteral("ESCI")); });
     QTest::newRow("font") << Cambio([](Pulsante &p) {
         QFont piu = p.font();
@@ -521,7 +509,7 @@ void TestPiattaforma::facciaDelPulsanteAggiornata()
     QFETCH(Cambio, cambio);
     auto pulsante = [](QWidget &genitore) {
         auto *p = new Pulsante(QStringLiteral(" NUOVA PAROLA"), &genitore);
-        p->Move(202, 136, 84, 54);
+        p->Move(QRectF(202, 136, 84, 54));
         p->setBackColor(Colore::Verde);
         return p;
     };
@@ -601,11 +589,8 @@ void TestPiattaforma::caretARiposo()
     const int desktop = suggerimenti->cursorFlashTime();
     QVERIFY(desktop > 0);
 
-    UscitaRegistratore uscita;
-    DialoghiRegistratore dialoghi;
-    Dispatch dispatch{uscita, dialoghi};
     QWidget finestra;
-    auto *box = new CasellaTesto(dispatch, &finestra);
+    auto *box = new CasellaTesto(&finestra);
     box->setGeometry(10, 10, 200, 40);
     box->setAlignment(Qt::AlignCenter);
     auto *altro = new QPushButton(QStringLiteral("ESCI"), &finestra);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress files against what a folder may hold instead of them (FIFOs,
 // devices, sockets, folders, unreadable files) and against saves cut short.
 
@@ -305,9 +306,9 @@ void TestProgressi::fileNonRegolari()
     QVERIFY(soloIlPermesso);
     QVERIFY2(!bloccato, "the window waited on the file until the watchdog freed it");
     QVERIFY2(ms < LimiteMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
-    QCOMPARE(f.LivelloCorrente, Integer(3));
-    QCOMPARE(f.PosizioneParola, Integer(posizione));
-    QVERIFY(!f.dispatch().terminato());
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(3));
+    QCOMPARE(variabili(f).PosizioneParola, Integer(posizione));
+    QVERIFY(!f.terminato());
     QVERIFY(b.dialoghi.errori.isEmpty());
 }
 

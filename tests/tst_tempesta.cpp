@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded storm of what a child and a computer do to the game: clicks on every
 // button, keys of every kind, pastes, answers to the end-of-game box, timer
 // ticks, exits and restarts on the same folder. The window's invariants are
@@ -96,10 +97,10 @@ public:
     QString dopoLUscita()
     {
         const bool chiusa = !b.form->isVisible();
-        if (!b.form->dispatch().terminato() && !chiusa)
+        if (!b.form->terminato() && !chiusa)
             return QString();
         ++conti.uscite;
-        if (b.form->dispatch().terminato() && b.uscita.chiamate != 1)
+        if (b.form->terminato() && b.uscita.chiamate != 1)
             return QStringLiteral("the program ended %1 times").arg(b.uscita.chiamate);
         const QString errore = fileDiProgresso();
         riavvia();
@@ -112,25 +113,25 @@ public:
         Form1 &f = *b.form;
         if (!b.dialoghi.errori.isEmpty())
             return QStringLiteral("run-time error: ") + b.dialoghi.errori.join(QLatin1Char('|'));
-        if (f.dispatch().terminato())
+        if (f.terminato())
             return QString();
         const QString testo = f.Text1->text();
-        if (!testo.isEmpty() && !f.ParolaCorrente.startsWith(testo))
-            return QStringLiteral("Text1 \"%1\" is not a prefix of \"%2\"").arg(testo, f.ParolaCorrente);
-        if (f.TastiPremuti < 0)
-            return QStringLiteral("TastiPremuti %1").arg(f.TastiPremuti.valore());
+        if (!testo.isEmpty() && !variabili(f).ParolaCorrente.startsWith(testo))
+            return QStringLiteral("Text1 \"%1\" is not a prefix of \"%2\"").arg(testo, variabili(f).ParolaCorrente);
+        if (variabili(f).TastiPremuti < 0)
+            return QStringLiteral("TastiPremuti %1").arg(variabili(f).TastiPremuti.valore());
         const float passi = (f.ImageTopo->Left() + 40) / 40;
         if (passi != std::floor(passi) || passi < 0 || passi > 13)
             return QStringLiteral("ImageTopo.Left %1").arg(f.ImageTopo->Left());
-        const bool scelta = f.NumeroParole > 0;
+        const bool scelta = variabili(f).NumeroParole > 0;
         for (int i = 0; i < f.CmdCassetto.numero(); ++i)
-            if (f.CmdCassetto(i).isEnabled() != !(scelta && f.LivelloCorrente == i))
+            if (f.CmdCassetto(i).isEnabled() != !(scelta && variabili(f).LivelloCorrente == i))
                 return QStringLiteral("drawer %1 enabled %2 with list %3 chosen")
                     .arg(i)
                     .arg(f.CmdCassetto(i).isEnabled())
-                    .arg(scelta ? f.LivelloCorrente.valore() : -1);
-        if (f.PosizioneParola < 0 || f.PosizioneParola > f.NumeroParole)
-            return QStringLiteral("PosizioneParola %1 of %2").arg(f.PosizioneParola.valore()).arg(f.NumeroParole.valore());
+                    .arg(scelta ? variabili(f).LivelloCorrente.valore() : -1);
+        if (variabili(f).PosizioneParola < 0 || variabili(f).PosizioneParola > variabili(f).NumeroParole)
+            return QStringLiteral("PosizioneParola %1 of %2").arg(variabili(f).PosizioneParola.valore()).arg(variabili(f).NumeroParole.valore());
         return QString();
     }
 
@@ -162,8 +163,8 @@ private:
     QString letteraGiusta(Form1 &f)
     {
         const QString testo = f.Text1->text();
-        if (f.ParolaCorrente.startsWith(testo) && testo.size() < f.ParolaCorrente.size()) {
-            const QChar c = f.ParolaCorrente.at(testo.size());
+        if (variabili(f).ParolaCorrente.startsWith(testo) && testo.size() < variabili(f).ParolaCorrente.size()) {
+            const QChar c = variabili(f).ParolaCorrente.at(testo.size());
             return tasto(f, tra(0, 3) == 0 ? c.toLower() : c);
         }
         return tasto(f, lettera());
@@ -197,7 +198,7 @@ private:
 
     QString testoDaIncollare(const Form1 &f)
     {
-        const QString &parola = f.ParolaCorrente;
+        const QString &parola = variabili(f).ParolaCorrente;
         switch (tra(0, 4)) {
         case 0:
             return parola;
@@ -236,7 +237,7 @@ private:
         ++conti.clic;
         // Now and then the other button, which a push button ignores.
         const bool sinistro = tra(0, 9) != 0;
-        if (sinistro && w == b.form->Command3 && b.form->NumeroParole > 0)
+        if (sinistro && w == b.form->Command3 && variabili(*b.form).NumeroParole > 0)
             ++conti.parolePresentate;
         QTest::mouseClick(w, sinistro ? Qt::LeftButton : Qt::RightButton);
         return QStringLiteral("%1 click on %2").arg(sinistro ? QStringLiteral("left") : QStringLiteral("right"), nome);
@@ -246,10 +247,10 @@ private:
     {
         ++conti.tic;
         if (tra(0, 1) && f.Timer2->Enabled()) {
-            f.dispatch().esegui([&f] { f.Timer2_Timer(); });
+            ::tic(*f.Timer2);
             return QStringLiteral("Timer2 tick");
         }
-        f.dispatch().esegui([&f] { f.Timer1_Timer(); });
+        ::tic(*f.Timer1);
         return QStringLiteral("Timer1 tick");
     }
 
@@ -268,8 +269,8 @@ private:
         Form1 &f = *b.form;
         for (int i = tra(0, 3); i > 0; --i) {
             if (f.Timer2->Enabled())
-                f.dispatch().esegui([&f] { f.Timer2_Timer(); });
-            f.dispatch().esegui([&f] { f.Timer1_Timer(); });
+                ::tic(*f.Timer2);
+            ::tic(*f.Timer1);
         }
         const bool si = tra(0, 9) < 7;
         ++(si ? conti.si : conti.no);

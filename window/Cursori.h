@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QCursor>
+#include <QPoint>
 
 #include <map>
 
@@ -10,6 +12,10 @@ class Cursori
 public:
     static constexpr int ManoIndice = 101;
     static constexpr int ManoChiusa = 102;
+
+    // The tip of the raised index finger, and the middle of the back of the fist.
+    static constexpr QPoint PuntoCaldo(int id) { return id == ManoIndice ? QPoint(12, 1) : QPoint(16, 14); }
+    static QString Risorsa(int id);
 
     // The cursor from the program's resources; a run-time error if it is missing. Decoded at
     // its first load and handed back as it is afterwards, so the screen is not asked again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's UI-thread call time and its latency to a private null sink, beside paplay; prints, never fails.
 
 #include "LettorePulse.h"

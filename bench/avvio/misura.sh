@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game against the floor (a plain Qt window with the same controls and a timer
 # that does nothing), seen from outside under a private X server and sound server:
 #  - start-up: CPU and wall time from exec to the first frame, peak memory;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and waits for its first frame on the X server: the first
 // time its top-level window, once mapped, shows a lit pixel at (x, y) on the
 // black root. Prints "pid wall-µs cpu-µs" at that moment, then waits for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame costs on a large screen: a full repaint of the window, one pulse of NUOVA PAROLA,
 // and the background made anew for a new size. Run at QT_SCALE_FACTOR 1 and 2.
 // Figures only; nothing here fails the suite.
@@ -74,7 +75,7 @@ void BenchDisegno::ridisegno()
 
     const double intero = mediana(31, [&] { f.repaint(); });
     const double impulso = mediana(31, [&] {
-        f.dispatch().esegui([&] { f.Timer1_Timer(); });
+        tic(*f.Timer1);
         f.repaint(f.Command3->geometry().adjusted(-8, -8, 8, 8).translated(f.area()->pos()));
     });
     // A new size: the background and the pictures made again from their renders.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the game sitting idle with NUOVA PAROLA pulsing, seen from outside under a
 # private X server: the program's and the X server's user+system time over a span.
 # Each program given runs in turn, repeated, so that the machine's load weighs on all alike.

@@ -1,5 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in pictures and the two backgrounds: where the controls lie on the
 // drawing, the mouse's transparency, the gloves' hotspots and palette.
+
+#include "Cursori.h"
+#include "Disegno.h"
+#include "Gioco.h"
 
 #include <QtTest>
 
@@ -77,10 +82,11 @@ QString descrivi(QPoint p, QColor c)
 const QStringList sfondi = {QStringLiteral("assets/immagini/aula.jpg"), QStringLiteral("media/inizio.jpg"),
                             QStringLiteral("media/fine.jpg")};
 
-const QRect lavagna(29, 18, 435, 302);
+const QRect lavagna = Gioco::Lavagna.toRect();
 
 // The three level buttons, which lie on the drawers.
-const QList<QRect> pulsantiCassetti = {QRect(691, 390, 78, 34), QRect(690, 447, 78, 34), QRect(691, 503, 78, 34)};
+const QList<QRect> pulsantiCassetti = {Disegno::Cassetti[0].rettangolo.toRect(), Disegno::Cassetti[1].rettangolo.toRect(),
+                                       Disegno::Cassetti[2].rettangolo.toRect()};
 
 // The larger renders there are, in pixels a unit.
 const QList<int> ingrandimenti = {2};
@@ -419,9 +425,9 @@ void TestDisegni::guanti_data()
     QTest::addColumn<QRect>("pieno");
 
     // The pointing hand's hotspot is the tip of the index: the topmost opaque pixel.
-    QTest::newRow("101 indice") << "assets/cursori/101.png" << QPoint(12, 1) << QRect(11, 2, 3, 12);
+    QTest::newRow("101 indice") << "assets/cursori/101.png" << Cursori::PuntoCaldo(Cursori::ManoIndice) << QRect(11, 2, 3, 12);
     // The closed hand's hotspot is the middle of the back of the hand, well inside the glove.
-    QTest::newRow("102 pugno") << "assets/cursori/102.png" << QPoint(16, 14) << QRect(12, 11, 9, 7);
+    QTest::newRow("102 pugno") << "assets/cursori/102.png" << Cursori::PuntoCaldo(Cursori::ManoChiusa) << QRect(12, 11, 9, 7);
 }
 
 void TestDisegni::guanti()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game heard through a real sound server: the real program greets the
 // child, and a word presented in the real window is heard whole.
 
@@ -136,7 +137,7 @@ void TestAudioGioco::unaParolaSiSenteIntera()
     QString errore;
     QVERIFY2(registratore.avvia(&errore), qPrintable(errore));
     QTest::mouseClick(form.Command3, Qt::LeftButton);
-    QCOMPARE(form.ParolaCorrente, QStringLiteral("COCCODRILLO"));
+    QCOMPARE(variabili(form).ParolaCorrente, QStringLiteral("COCCODRILLO"));
     attendi(static_cast<int>(attesa) + 500);
 
     const double sentito = udito(registratore.campioni());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound player on a PulseAudio server of the test's own: its null sink's recording is what one would hear.
 
 #include "LettorePulse.h"

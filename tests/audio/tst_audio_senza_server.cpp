@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No sound server answers: the player constructs, takes every call at once, and ends without hanging.
 
 #include "LettorePulse.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress reader against a statement of the format written apart from it:
 // every input libFuzzer makes is a file's bytes, read for one list's length
 // (by the input's size) and for the 16-bit edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word lists letter by letter, and the media that the game reads beside the program:
 // every named file present (in the sources, the build's program folder and an install),
 // every sound in the format and levels the game expects, every picture fit for the board.

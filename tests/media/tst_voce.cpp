@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a child hears: the measures of a spoken sound on signals whose answer is known, and
 // the limits that every committed sound keeps (the report tools/media/misura uses the same).
 

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classroom on any screen: the window resized, in full screen and on screens with a
 // device pixel ratio above 1 (QT_SCALE_FACTOR, one process per ratio). Everything the game
 // does stays in 800 x 600 units; the pixels are checked where the units land.
 
 #include "../Banco.h"
 #include "Cursori.h"
+#include "Disegno.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -66,16 +68,6 @@ struct Aula
     }
     bool pronta() const { return f.size() == QSize(qRound(a.finestra.width()), qRound(a.finestra.height())); }
 };
-
-QImage schermata(QWidget &w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-void tic(Form1 &f, void (Form1::*gestore)())
-{
-    f.dispatch().esegui([&] { (f.*gestore)(); });
-}
 
 bool vicino(QColor a, QColor b, int tolleranza)
 {
@@ -206,12 +198,12 @@ void TestSchermo::pulsazione()
 
     const QColor giallo(255, 255, 0);
     const QColor verde(0, 255, 0);
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     QImage s = schermata(f);
     for (const QPointF unita : {QPointF(201, 135), QPointF(286, 190), QPointF(244, 136)})
         QVERIFY2(s.pixelColor(a.pixel(unita)) == giallo, qPrintable(descrivi(a.pixel(unita), s.pixelColor(a.pixel(unita)))));
 
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     s = schermata(f);
     QVERIFY(s.pixelColor(a.pixel({206, 140})) == verde);
     // The ring the large button leaves is the board again, at both sides.
@@ -241,7 +233,7 @@ void TestSchermo::passiDelTopo()
     QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
     for (const QString &parola : {QStringLiteral("CANE"), QStringLiteral("CONO")}) {
         QTest::mouseClick(f.Command3, Qt::LeftButton);
-        QCOMPARE(f.ParolaCorrente, parola);
+        QCOMPARE(variabili(f).ParolaCorrente, parola);
         QTest::keyClicks(f.Text1, parola);
         const float left = f.ImageTopo->Left();
         QCOMPARE(left, parola == QStringLiteral("CANE") ? 0.0f : 40.0f);
@@ -380,13 +372,13 @@ void TestSchermo::unitaInvariate()
 
     // The handlers read and write units; the pixels follow.
     QCOMPARE(f.Command3->Width(), 84.0f);
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     QCOMPARE(f.Command3->Width(), 92.0f);
     QCOMPARE(f.Command3->BackColor(), Colore::Giallo);
     const QRect grande = f.Command3->geometry();
     QVERIFY(qAbs(grande.width() - 92 * a.f) <= 1);
     QVERIFY(qAbs(grande.height() - 62 * a.f) <= 1);
-    tic(f, &Form1::Timer1_Timer);
+    tic(*f.Timer1);
     QCOMPARE(f.Command3->Width(), 84.0f);
     // Around the same centre in pixels too.
     const QRect piccolo = f.Command3->geometry();
@@ -411,10 +403,10 @@ void TestSchermo::clicSullaNuovaParola()
         QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, (a.origine + unita * a.f).toPoint());
     };
     clic({730, 407});
-    QCOMPARE(f.LivelloCorrente, Integer(0));
+    QCOMPARE(variabili(f).LivelloCorrente, Integer(0));
     QVERIFY(f.Command3->isVisible());
     clic({244, 163});
-    QCOMPARE(f.ParolaCorrente, QStringLiteral("CANE"));
+    QCOMPARE(variabili(f).ParolaCorrente, QStringLiteral("CANE"));
     QCOMPARE(f.Text1, QApplication::focusWidget());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("cane"));
     QCOMPARE(f.Text1->text(), QStringLiteral("CANE"));
@@ -484,17 +476,17 @@ void TestSchermo::schermoIntero()
     QTRY_VERIFY(f.isFullScreen());
     QTRY_COMPARE(f.size(), f.screen()->geometry().size());
     QVERIFY(b.lettore.richieste.filter(QStringLiteral("pulsante.wav")).isEmpty());
-    QCOMPARE(f.TastiPremuti, Integer(0));
+    QCOMPARE(variabili(f).TastiPremuti, Integer(0));
     QVERIFY(f.Text1->text().isEmpty());
     const Attesa a(f.size(), rapporto());
-    QCOMPARE(f.CmdCassetto(0).geometry().size(), (QSizeF(78, 34) * a.f).toSize());
+    QCOMPARE(f.CmdCassetto(0).geometry().size(), (Disegno::Cassetti[0].rettangolo.size() * a.f).toSize());
 
     // And back, also with the focus on a button.
     f.command1(0).setFocus();
     QTest::keyClick(&f.command1(0), Qt::Key_F11);
     QTRY_VERIFY(!f.isFullScreen());
     QTRY_COMPARE(f.size(), normale);
-    QCOMPARE(f.CmdCassetto(0).geometry(), QRect(691, 390, 78, 34));
+    QCOMPARE(f.CmdCassetto(0).geometry(), Disegno::Cassetti[0].rettangolo.toRect());
     QCOMPARE(b.uscita.chiamate, 0);
 }
 

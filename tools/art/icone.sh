@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the program's desktop icon from the mouse of assets/svg/topo.xpm: a
 # scalable SVG, one square per pixel, and PNGs for the icon theme's fixed sizes.
 # Needs ImageMagick's convert (imagemagick).

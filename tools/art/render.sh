@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the artwork in assets/svg into the pictures the program embeds and the two backgrounds in media/:
 # each drawing at 1 and 2 pixels a window unit, and the wall and floor that lie around it in a window
 # wider or taller than 4:3.

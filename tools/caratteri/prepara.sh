@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the window's fonts from Debian's packages into assets/fonts, cut to
 # Latin-1, which is all the game shows: 34 KB and 60 KB loaded at every start
 # instead of 700 KB and 400 KB. Liberation's licence reserves its name for

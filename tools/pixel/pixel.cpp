@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decodes a picture once, at build time, into pixels the program shows with no decoding:
 // width and height as 32-bit numbers, then the rows of 32-bit pixels (QImage::Format_RGB32,
 // in this machine's byte order). The start-up pictures are read this way, so the first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots of the real window: at the start, and
 // during play with a word on the board and two letters typed.
 // usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala]
@@ -65,7 +66,8 @@ int main(int argc, char *argv[])
     QTest::mouseClick(&form.CmdCassetto(0), Qt::LeftButton);
     QTest::mouseClick(form.Command3, Qt::LeftButton);
     QTest::keyClicks(form.Text1, QStringLiteral("ca"));
-    form.dispatch().esegui([&] { form.Timer1_Timer(); });
+    // One tick of the pulse, as the timer gives it: NUOVA PAROLA large and yellow.
+    QMetaObject::invokeMethod(form.Timer1, "timeout", Qt::DirectConnection);
     const QString gioco = modo.isEmpty() ? QStringLiteral("schermata-gioco.png")
                                          : QStringLiteral("schermata-%1.png").arg(modo);
     form.grab().save(uscitaDir.filePath(gioco));

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # All the README's screenshots, on offscreen screens: the three at 800 x 600, one in full screen on a
 # 1920 x 1080 screen, one at scale factor 2.
 # usage: schermate.sh BUILD_DIR   (configured with -DZIBALDO_STRUMENTI=ON, target schermate built)

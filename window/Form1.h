@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What each control is on screen:
@@ -12,47 +13,30 @@
 //   Timer1               the pulse of NUOVA PAROLA, always on
 //   Timer2               the blink of a completed word
 //   Picture              the classroom behind them all
-//
-// Where the handlers live:
-//   game/Form1.cpp           Form_Load, the clicks, Text1_KeyPress, Text1_Change and the reward
-//   game/DatiPrecedenti.cpp  LetturaDatiPrecedenti, ScritturaDatiPrecedenti: the progress files
-//   game/ElenchiParole.cpp   the four word lists
-//   window/Disegno.cpp       the controls in their design state
-//   window/Effetti.cpp       Timer1_Timer, Timer2_Timer
-//   window/Cursori.cpp       the MouseMove and MouseDown handlers: the glove cursors
 
 #include "Controlli.h"
 #include "Cursori.h"
 #include "Dispatch.h"
 #include "Finestra.h"
-#include "Integer.h"
+#include "Gioco.h"
 #include "Modulo.h"
 #include "Servizi.h"
 
-#include <array>
-
-// The game's one window: its seven variables, its nine controls (thirteen elements) and the
-// handlers of their events. Every handler runs through the dispatch.
+// The game's one window: its controls and the handlers of their events. Each handler hands the
+// event to the rules (Gioco) and shows what they return; the window decides no rule.
 class Form1 : public Finestra
 {
     Q_OBJECT
 
 public:
-    static constexpr int DimensioneParole = 71;
-
     explicit Form1(const Servizi &esterni, QWidget *genitore = nullptr);
 
     // Loads the window: runs Form_Load. Show the window afterwards.
     void Load();
 
-    // The window's variables.
-    std::array<QString, DimensioneParole> Parole;
-    Integer NumeroParole;
-    Integer PosizioneParola;
-    QString ParolaCorrente;
-    Integer TastiPremuti;
-    Integer LivelloCorrente;
-    Integer LivelloPrecedente;
+    const Gioco &gioco() const { return regole; }
+    // The program has ended: no handler runs any more.
+    bool terminato() const { return d.terminato(); }
 
     // The controls; the window owns them.
     ArrayControlli<Pulsante, 4> CmdCassetto;
@@ -65,7 +49,12 @@ public:
     Timer *Timer1 = nullptr;
     Timer *Timer2 = nullptr;
 
-    Dispatch &dispatch() { return d; }
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void CreaControlli();
+    void CollegaEventi();
 
     // Event handlers.
     void Form_Load();
@@ -83,33 +72,17 @@ public:
     void Timer1_Timer();
     void Timer2_Timer();
 
-    // The progress of the lists, one file each in the program's folder, or
-    // in the user's data folder when the program's cannot be written.
-    void ScritturaDatiPrecedenti();
-    void LetturaDatiPrecedenti();
-
-protected:
-    void closeEvent(QCloseEvent *evento) override;
-
-private:
-    void CreaControlli();
-    void CollegaEventi();
-
-    // The completed word: reward, mouse step, and the end of a game.
-    // True when the change handler must leave at once.
-    bool Completamento();
-
-    void Suona(const QString &nome);
+    // Shows what the rules decided, then asks their question and shows the answer's outcome.
+    void Mostra(Esito esito);
+    // The controls as the rules left them; only what changed since the last time is touched.
+    void MostraVista(const Vista &vista);
+    void MostraFigura(const QString &parola);
     QString File(const QString &nome) const;
-    [[noreturn]] void End();
-
-    void SalvaPosizione(Integer lista);
-    void SalvaListaInUso();
-    QString CartellaDati();
 
     Servizi servizi;
     Dispatch d;
     Modulo modulo;
     Cursori cursori;
-    QString cartellaDati;
+    Gioco regole;
+    Vista mostrata;
 };
