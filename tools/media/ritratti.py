@@ -67,12 +67,7 @@ def capelli_dietro(stile, c):
 
 def capelli_davanti(stile, c):
     calotta = f'<path d="M50 100 C44 24 156 24 150 100 C140 80 120 70 100 70 C80 70 60 80 50 100 Z" fill="{c}"/>'
-    if stile in ('rasati', 'afro', 'ricci', 'ricci_rossi', 'nuvola', 'spettinati', 'ciuffo', 'mossi'):
-        return calotta_sola(stile, c, calotta)
-    return calotta + capelli_frangia(stile, c)
-
-
-def calotta_sola(stile, c, calotta):
+    # Shaved hair is its own thin cap; every other style lies on the full one.
     if stile == 'rasati':
         return capelli_frangia(stile, c)
     return calotta + capelli_frangia(stile, c)
@@ -236,9 +231,9 @@ def figura_intera(p, x, y, scala, gonna=False, braccio_sx='giu', braccio_dx='giu
     # arms behind the body
     bracci = {'giu_sx': 'M64 152 C50 180 48 200 50 224', 'giu_dx': 'M136 152 C150 180 152 200 150 224',
               'petto_dx': 'M136 152 C156 176 140 196 112 184', 'fuori_sx': 'M64 152 C44 176 30 196 14 214',
-              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 152 C160 136 200 136 222 150'}
+              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 156 C160 126 220 124 246 148'}
     mani = {'giu_sx': (50, 228), 'giu_dx': (150, 228), 'petto_dx': (108, 184), 'fuori_sx': (12, 216),
-            'fuori_dx': (188, 216), 'spalla_dx': (224, 152)}
+            'fuori_dx': (188, 216), 'spalla_dx': (248, 152)}
     for lato, posa in (('sx', braccio_sx), ('dx', braccio_dx)):
         chiave = f'{posa}_{lato}'
         g.append(f'<path d="{bracci[chiave]}" fill="none" stroke="{scuro(colore, 0.9)}" stroke-width="20" stroke-linecap="round"/>')
@@ -276,8 +271,7 @@ def main():
     # IO: the index finger on the own chest, the other arm open, the smile of "me!"
     pelle = PELLE[IO['pelle']]
     scrivi(cartella, 'io', '0 40 200 262', figura_intera(IO, 0, 0, 1, braccio_sx='fuori', braccio_dx='petto')
-           + f'<path d="M106 180 L86 168" stroke="{pelle}" stroke-width="8" stroke-linecap="round"/>'
-           + f'<path d="M98 188 L80 192" stroke="{scuro(pelle, 0.85)}" stroke-width="3" stroke-linecap="round" opacity="0"/>')
+           + f'<path d="M106 180 L86 168" stroke="{pelle}" stroke-width="8" stroke-linecap="round"/>')
     # GEMELLI: two identical boys side by side, apart enough to read as two.
     scrivi(cartella, 'gemelli_figure', '0 40 380 262',
            figura_intera(GEMELLO, 0, 0, 1) + figura_intera(GEMELLO, 180, 0, 1))
