@@ -231,9 +231,9 @@ def figura_intera(p, x, y, scala, gonna=False, braccio_sx='giu', braccio_dx='giu
     # arms behind the body
     bracci = {'giu_sx': 'M64 152 C50 180 48 200 50 224', 'giu_dx': 'M136 152 C150 180 152 200 150 224',
               'petto_dx': 'M136 152 C156 176 140 196 112 184', 'fuori_sx': 'M64 152 C44 176 30 196 14 214',
-              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 156 C160 126 220 124 246 148'}
+              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 156 C150 128 186 128 206 146'}
     mani = {'giu_sx': (50, 228), 'giu_dx': (150, 228), 'petto_dx': (108, 184), 'fuori_sx': (12, 216),
-            'fuori_dx': (188, 216), 'spalla_dx': (248, 152)}
+            'fuori_dx': (188, 216), 'spalla_dx': (208, 150)}
     for lato, posa in (('sx', braccio_sx), ('dx', braccio_dx)):
         chiave = f'{posa}_{lato}'
         g.append(f'<path d="{bracci[chiave]}" fill="none" stroke="{scuro(colore, 0.9)}" stroke-width="20" stroke-linecap="round"/>')
@@ -278,11 +278,11 @@ def main():
     # COMPAGNO: two classmates with their school bags, one's arm on the other's shoulder.
     zaino = lambda x, colore: (f'<rect x="{x}" y="150" width="96" height="80" rx="14" fill="{colore}"/>'
                                f'<rect x="{x + 16}" y="140" width="64" height="16" rx="6" fill="{scuro(colore)}"/>')
-    scrivi(cartella, 'compagni', '0 40 400 262',
-           zaino(232, '#43a047') + zaino(72, '#fbc02d') +
-           figura_intera(COMPAGNO_B, 180, 0, 1, pantaloni='#5d4037') + figura_intera(COMPAGNO_A, 20, 0, 1, braccio_dx='spalla', pantaloni='#1565c0')
+    scrivi(cartella, 'compagni', '10 40 360 262',
+           zaino(192, '#43a047') + zaino(72, '#fbc02d') +
+           figura_intera(COMPAGNO_B, 140, 0, 1, pantaloni='#5d4037') + figura_intera(COMPAGNO_A, 20, 0, 1, braccio_dx='spalla', pantaloni='#1565c0')
            + '<path d="M94 150 L86 220 M136 150 L142 220" stroke="#c79100" stroke-width="8"/>'
-           + '<path d="M254 150 L246 220 M296 150 L302 220" stroke="#2e7d32" stroke-width="8"/>')
+           + '<path d="M214 150 L206 220 M256 150 L262 220" stroke="#2e7d32" stroke-width="8"/>')
 
 
 if __name__ == '__main__':
