@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -289,6 +290,77 @@ QString persona(const QString &voce)
     return QString(voce).remove(numero);
 }
 
+// Where a picture's colour changes sharply: the lines of the drawing, whatever its colours.
+// A drawing recoloured keeps its outline and its edges; another drawing does not.
+constexpr int LatoSagoma = 32;
+constexpr int SogliaBordo = 40; // a step between neighbours in one channel; JPEG noise stays below
+
+struct Sagoma
+{
+    QList<double> pieno; // share of drawn pixels in each cell of the cut-out drawing
+    QList<double> bordi; // share of edge pixels in each cell
+};
+
+bool bordo(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))})
+           >= SogliaBordo;
+}
+
+Sagoma sagoma(const QImage &img)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    const QRect parte = disegno(rgb);
+    Sagoma s{QList<double>(LatoSagoma * LatoSagoma, 0), QList<double>(LatoSagoma * LatoSagoma, 0)};
+    if (parte.isEmpty())
+        return s;
+    QList<int> conteggio(LatoSagoma * LatoSagoma, 0);
+    for (int y = parte.top(); y <= parte.bottom(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const auto *sotto = reinterpret_cast<const QRgb *>(rgb.constScanLine(std::min(y + 1, parte.bottom())));
+        const int cy = (y - parte.top()) * LatoSagoma / parte.height();
+        for (int x = parte.left(); x <= parte.right(); ++x) {
+            const int cella = cy * LatoSagoma + (x - parte.left()) * LatoSagoma / parte.width();
+            ++conteggio[cella];
+            if (!bianco(riga[x]))
+                s.pieno[cella] += 1;
+            if (bordo(riga[x], riga[std::min(x + 1, parte.right())]) || bordo(riga[x], sotto[x]))
+                s.bordi[cella] += 1;
+        }
+    }
+    for (int i = 0; i < conteggio.size(); ++i) {
+        s.pieno[i] /= std::max(1, conteggio[i]);
+        s.bordi[i] /= std::max(1, conteggio[i]);
+    }
+    return s;
+}
+
+// 0 for one drawing in any colours; the mean difference of outline and edges otherwise.
+double scartoSagome(const Sagoma &a, const Sagoma &b)
+{
+    double somma = 0;
+    for (int i = 0; i < a.pieno.size(); ++i)
+        somma += std::abs(a.pieno[i] - b.pieno[i]) + 2 * std::abs(a.bordi[i] - b.bordi[i]);
+    return somma / (3.0 * a.pieno.size());
+}
+
+// Below this two pictures are one drawing in other colours; distinct words lie far above.
+constexpr double SogliaRicolorata = 0.04;
+
+// The same picture in other colours: the channels swapped and the hues turned.
+QImage ricolorata(const QImage &img)
+{
+    QImage altra = img.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < altra.height(); ++y) {
+        auto *riga = reinterpret_cast<QRgb *>(altra.scanLine(y));
+        for (int x = 0; x < altra.width(); ++x) {
+            if (!bianco(riga[x]))
+                riga[x] = qRgb(qBlue(riga[x]), qRed(riga[x]), qGreen(riga[x]));
+        }
+    }
+    return altra;
+}
+
 } // namespace
 
 class TestMedia : public QObject
@@ -313,6 +385,11 @@ private slots:
     void immagine_data();
     void immagine();
     void immaginiTutteDiverse();
+    void fileImmagineUnici_data();
+    void fileImmagineUnici();
+    void sagomaRiconosceRicolorate_data();
+    void sagomaRiconosceRicolorate();
+    void nessunDisegnoRicolorato();
 };
 
 void TestMedia::elenchiLivelli_data()
@@ -533,6 +610,83 @@ void TestMedia::immaginiTutteDiverse()
         }
     }
     QVERIFY2(uguali.isEmpty(), qPrintable(u"pictures too much alike: "_qs + uguali.join(u", ")));
+}
+
+void TestMedia::fileImmagineUnici_data()
+{
+    QTest::addColumn<QString>("estensione");
+    QTest::newRow("1x") << u".jpg"_qs;
+    QTest::newRow("2x") << u"@2x.jpg"_qs;
+}
+
+// Every entry, the two of one name too, has a picture file of its own.
+void TestMedia::fileImmagineUnici()
+{
+    QFETCH(QString, estensione);
+    QHash<QByteArray, QString> visti;
+    QStringList doppi;
+    for (const QString &voce : voci()) {
+        QFile file(QDir(MediaSorgente).filePath(voce + estensione));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray impronta = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        if (visti.contains(impronta))
+            doppi.append(visti[impronta] + u" = "_qs + voce);
+        else
+            visti.insert(impronta, voce);
+    }
+    QVERIFY2(doppi.isEmpty(), qPrintable(u"the same file: "_qs + doppi.join(u", ")));
+}
+
+void TestMedia::sagomaRiconosceRicolorate_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("altra");
+    // A portrait, a scene that fills its box, and an object on much white.
+    QTest::newRow("portrait") << u"CARLO"_qs << u"MARTINA"_qs;
+    QTest::newRow("scene") << u"MARE"_qs << u"CAMPO"_qs;
+    QTest::newRow("object") << u"MELA"_qs << u"PERA"_qs;
+}
+
+// The check below sees through a change of colours, and still tells two drawings apart.
+void TestMedia::sagomaRiconosceRicolorate()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, altra);
+    QString errore;
+    const QImage img = leggiJpeg(voce + u".jpg"_qs, errore);
+    QVERIFY2(!img.isNull(), qPrintable(errore));
+    const QImage diversa = leggiJpeg(altra + u".jpg"_qs, errore);
+    QVERIFY2(!diversa.isNull(), qPrintable(errore));
+    const QImage cambiata = ricolorata(img);
+    QVERIFY(distanza(impronta(img, true), impronta(cambiata, true)) > SogliaSomiglianza);
+    const double stessa = scartoSagome(sagoma(img), sagoma(cambiata));
+    QVERIFY2(stessa < SogliaRicolorata / 2, qPrintable(QString::number(stessa)));
+    const double due = scartoSagome(sagoma(img), sagoma(diversa));
+    QVERIFY2(due > SogliaRicolorata, qPrintable(QString::number(due)));
+}
+
+// No two entries show one drawing in other colours, the two of one name included.
+void TestMedia::nessunDisegnoRicolorato()
+{
+    const QStringList tutte = voci();
+    QList<Sagoma> sagome;
+    for (const QString &voce : tutte) {
+        QString errore;
+        const QImage img = leggiJpeg(voce + u".jpg"_qs, errore);
+        QVERIFY2(!img.isNull(), qPrintable(errore));
+        sagome.append(sagoma(img));
+    }
+    QStringList uguali;
+    for (qsizetype i = 0; i < tutte.size(); ++i) {
+        for (qsizetype j = i + 1; j < tutte.size(); ++j) {
+            const double d = scartoSagome(sagome[i], sagome[j]);
+            if (qEnvironmentVariableIsSet("ZIBALDO_SAGOME"))
+                qInfo("%s ~ %s %.4f", qPrintable(tutte[i]), qPrintable(tutte[j]), d);
+            if (d < SogliaRicolorata)
+                uguali.append(QStringLiteral("%1 ~ %2 (%3)").arg(tutte[i], tutte[j]).arg(d, 0, 'f', 3));
+        }
+    }
+    QVERIFY2(uguali.isEmpty(), qPrintable(u"one drawing in other colours: "_qs + uguali.join(u", ")));
 }
 
 QTEST_GUILESS_MAIN(TestMedia)

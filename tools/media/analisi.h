@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures of a spoken sound that tell whether a child can follow it: pace, pitch movement,
 // voicing before a stop's burst, loudness and the signal's hygiene. Plain C++: the media
 // pipeline levels and reports with it, and the media tests check the committed files with it.

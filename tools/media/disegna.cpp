@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the word pictures from figure.tsv: Noto Emoji drawings and our own SVGs placed on a
 // white board-sized canvas, saved as JPEG at 1x and at 2x (NAME@2x.jpg); then a contact sheet.
+// With --confronto it draws nothing: it lays two folders' pictures of some words side by side.
 
 #include <QFile>
 #include <QFileInfo>
@@ -279,13 +281,12 @@ bool leggiFigure(const QString &percorso, QList<Figura> &figure)
     return true;
 }
 
-// All pictures at the size the child sees them, eight to a row, each with its entry underneath.
-QImage foglioProva(const QList<Figura> &figure, const QList<QImage> &immagini)
+// Pictures at the size the child sees them, a row of that many, each with its label underneath.
+QImage foglioProva(const QStringList &etichette, const QList<QImage> &immagini, int colonne = 8)
 {
-    constexpr int Colonne = 8;
     constexpr int Etichetta = 24, Spazio = 10;
-    const int righe = int((immagini.size() + Colonne - 1) / Colonne);
-    QImage foglio(Colonne * (Tela.width() + Spazio) + Spazio,
+    const int righe = int((immagini.size() + colonne - 1) / colonne);
+    QImage foglio(colonne * (Tela.width() + Spazio) + Spazio,
                   righe * (Tela.height() + Etichetta + Spazio) + Spazio, QImage::Format_RGB32);
     foglio.fill(QColor(200, 200, 200));
     QPainter p(&foglio);
@@ -295,20 +296,41 @@ QImage foglioProva(const QList<Figura> &figure, const QList<QImage> &immagini)
     font.setBold(true);
     p.setFont(font);
     for (qsizetype i = 0; i < immagini.size(); ++i) {
-        const int x = Spazio + int(i % Colonne) * (Tela.width() + Spazio);
-        const int y = Spazio + int(i / Colonne) * (Tela.height() + Etichetta + Spazio);
+        const int x = Spazio + int(i % colonne) * (Tela.width() + Spazio);
+        const int y = Spazio + int(i / colonne) * (Tela.height() + Etichetta + Spazio);
         p.drawImage(QPoint(x, y), immagini[i]);
-        p.drawText(QRect(x, y + Tela.height(), Tela.width(), Etichetta), Qt::AlignCenter, figure[i].voce);
+        p.drawText(QRect(x, y + Tela.height(), Tela.width(), Etichetta), Qt::AlignCenter, etichette[i]);
     }
     return foglio;
 }
 
+// JPEG, or PNG for a sheet whose name asks for it.
 bool salva(const QImage &img, const QString &percorso)
 {
-    if (img.save(percorso, "JPEG", QualitaJpeg))
+    const char *formato = percorso.endsWith(u".png"_qs) ? "PNG" : "JPEG";
+    if (img.save(percorso, formato, QualitaJpeg))
         return true;
     errore(u"cannot write "_qs + percorso);
     return false;
+}
+
+// "before" and "after" of each word, two pairs to a row; a word missing on one side is left grey.
+int confronto(const QString &prima, const QString &dopo, const QString &foglio, const QStringList &voci)
+{
+    QStringList etichette;
+    QList<QImage> immagini;
+    for (const QString &voce : voci) {
+        for (const auto &[cartella, quando] : {std::pair{prima, u" prima"_qs}, std::pair{dopo, u" dopo"_qs}}) {
+            QImage img(cartella + u'/' + voce + u".jpg"_qs);
+            if (img.isNull()) {
+                img = QImage(Tela, QImage::Format_RGB32);
+                img.fill(QColor(200, 200, 200));
+            }
+            immagini.append(img.convertToFormat(QImage::Format_RGB32));
+            etichette.append(voce + quando);
+        }
+    }
+    return salva(foglioProva(etichette, immagini, 4), foglio) ? 0 : 1;
 }
 
 } // namespace
@@ -317,8 +339,11 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList argomenti = app.arguments();
+    if (argomenti.size() >= 5 && argomenti[1] == u"--confronto")
+        return confronto(argomenti[2], argomenti[3], argomenti[4], argomenti.mid(5));
     if (argomenti.size() != 5) {
-        errore(u"usage: disegna figure.tsv svg-folder media-folder contact-sheet.jpg"_qs);
+        errore(u"usage: disegna figure.tsv svg-folder media-folder contact-sheet.jpg\n"
+               u"       disegna --confronto before-folder after-folder sheet.jpg WORD..."_qs);
         return 2;
     }
     Pittore pittore(argomenti[2]);
@@ -328,6 +353,7 @@ int main(int argc, char *argv[])
 
     bool tutteBene = true;
     QList<QImage> immagini;
+    QStringList etichette;
     for (const Figura &figura : std::as_const(figure)) {
         const auto semplice = disegnaFigura(pittore, figura, 1);
         const auto doppia = disegnaFigura(pittore, figura, 2);
@@ -339,8 +365,9 @@ int main(int argc, char *argv[])
         if (!salva(*semplice, base + u".jpg"_qs) || !salva(*doppia, base + u"@2x.jpg"_qs))
             return 1;
         immagini.append(*semplice);
+        etichette.append(figura.voce);
     }
     if (!tutteBene)
         return 1;
-    return salva(foglioProva(figure, immagini), argomenti[4]) ? 0 : 1;
+    return salva(foglioProva(etichette, immagini), argomenti[4]) ? 0 : 1;
 }

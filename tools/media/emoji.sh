@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies into svg/emoji/ the Noto Emoji drawings that figure.tsv names, as plain SVG files,
 # from one pinned npm package whose checksum is verified. Run by hand after adding an
 # emoji to figure.tsv; genera.sh itself only reads the copied files.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds every sound and picture that the game reads from its folder, into media/,
 # and the contact sheet docs/media-contact-sheet.jpg. Run by hand from anywhere:
 #   tools/media/genera.sh          everything
@@ -26,7 +27,7 @@ VOCE=voice_lp_diphone   # festvox-italp16k, the female Italian voice
 VOLUME=-12              # LUFS (BS.1770) of every spoken sound
 
 PACCHETTI=(festival festvox-italp16k festlex-ifd sox librsvg2-bin fonts-dejavu-core
-           cmake g++ make qt6-base-dev)
+           cmake g++ make qt6-base-dev python3)
 
 installa_mancanti() {
     local mancanti=()
@@ -164,6 +165,8 @@ tail -n 2 "$LAVORO/misure.txt"
 fi
 
 if fa figure; then
+    echo "Writing the children's drawings"
+    python3 "$QUI/ritratti.py" "$QUI/svg"
     echo "Drawing ${#VOCI[@]} pictures at 1x and 2x"
     QT_QPA_PLATFORM=offscreen "$STRUMENTI/disegna" "$QUI/figure.tsv" "$QUI/svg" "$MEDIA" "$FOGLIO"
 fi

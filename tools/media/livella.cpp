@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels one synthesised sound for the game: cuts the voicing before the burst of a first
 // voiceless stop, trims the silence around it, brings the whole sound to a common loudness,
 // keeps the peaks below -1 dBFS, removes any offset and writes 16-bit mono PCM.

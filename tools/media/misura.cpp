@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints, for every sound of the game, what a child hears of it: pace, pitch movement, murmur
 // before the first stop, loudness, and the signal's hygiene; fails when a sound breaks a limit.
 //   misura MEDIA-FOLDER frasi.tsv

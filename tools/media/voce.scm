@@ -1,3 +1,4 @@
+;; SPDX-License-Identifier: GPL-3.0-or-later
 ;; The game's voice: festival's Italian diphone voice, at the pace of a teacher who speaks to
 ;; a child, with the contour of a plain statement that peaks on the stressed syllable.
 ;; genera.sh selects the voice, loads this file and then calls (parla TEXT WAV INFO) per sound.
