@@ -20,9 +20,9 @@ Pulsante *CreaPulsante(const Disegno::Pulsante &disegno, QWidget *genitore)
 
 } // namespace
 
-Form1::Form1(const Servizi &esterni, QWidget *genitore)
+Form1::Form1(const Servizi &esterni, Gioco::Elenchi elenchi, QWidget *genitore)
     : Finestra(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore),
-      regole(esterni.casuale, esterni.cartella), mostrata(regole.vista())
+      regole(esterni.casuale, esterni.cartella, std::move(elenchi)), mostrata(regole.vista())
 {
     d.setFinestra(this);
     CreaControlli();
