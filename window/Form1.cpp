@@ -6,6 +6,7 @@
 #include "Disegno.h"
 
 #include <QCloseEvent>
+#include <QDir>
 
 namespace {
 
@@ -188,6 +189,9 @@ void Form1::Command3_MouseDown()
 
 QString Form1::File(const QString &nome) const
 {
+    // A list of the teacher's names its own folder.
+    if (QDir::isAbsolutePath(nome))
+        return nome;
     // One separator on every path: a backslash would be part of the name here.
     return servizi.cartella.percorso() + QLatin1Char('/') + nome;
 }
