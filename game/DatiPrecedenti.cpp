@@ -118,18 +118,17 @@ QString Progressi::cartellaDati()
     return scelta;
 }
 
-void Progressi::scrivi(int lista, int posizione)
+void Progressi::scrivi(const QString &nome, int posizione)
 {
     const QString dati = cartellaDati();
-    const QString percorso = dati + QLatin1Char('/') + DatiPrecedenti::NomeFile(lista);
+    const QString percorso = dati + QLatin1Char('/') + nome;
     // The child sees nothing; whoever looks after the machine finds one line.
     if (!QDir().mkpath(dati) || !DatiPrecedenti::Scrivi(percorso, posizione))
         qWarning("zibaldo: posizione non salvata in %s", qPrintable(percorso));
 }
 
-std::optional<int> Progressi::leggi(int lista, int lunghezza)
+std::optional<int> Progressi::leggi(const QString &nome, int lunghezza)
 {
-    const QString nome = DatiPrecedenti::NomeFile(lista);
     QString percorso = cartellaDati() + QLatin1Char('/') + nome;
     // A program's folder that can no longer be written still knows where its lists stood.
     if (!QFileInfo::exists(percorso))

@@ -26,7 +26,7 @@ std::optional<int> Leggi(const QString &percorso, int lunghezza);
 
 } // namespace DatiPrecedenti
 
-// The progress of the four lists: in the program's folder while it can be written (a portable
+// The progress of the lists, a file each (named by NomeFile for the game's own four): in the program's folder while it can be written (a portable
 // copy), else in the user's data folder, chosen once per run at the first need. A list is read
 // from there, or, while that folder has no file for it, from the program's folder.
 class Progressi
@@ -34,9 +34,9 @@ class Progressi
 public:
     explicit Progressi(const Cartella &dove) : cartella(dove) {}
 
-    std::optional<int> leggi(int lista, int lunghezza);
+    std::optional<int> leggi(const QString &nome, int lunghezza);
     // A save that fails keeps the old file and leaves one line for whoever looks after the machine.
-    void scrivi(int lista, int posizione);
+    void scrivi(const QString &nome, int posizione);
 
 private:
     QString cartellaDati();

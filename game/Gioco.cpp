@@ -20,16 +20,24 @@ QString Prefisso(const QString &parola, Integer n)
     return parola.left(n.valore());
 }
 
-QString Suono(const QString &parola)
-{
-    return parola + QStringLiteral(".wav");
-}
 
 } // namespace
 
 Gioco::Gioco(Casuale &generatore, const Cartella &cartella, Elenchi altri)
-    : casuale(generatore), progressi(cartella), elenchi(altri ? std::move(altri) : Elenchi(ElenchiParole::Parole))
+    : casuale(generatore), progressi(cartella),
+      elenchi(altri ? std::move(altri) : Elenchi([](int cassetto) { return Elenco(ElenchiParole::Parole(cassetto)); }))
 {
+}
+
+QString Gioco::progresso(int cassetto) const
+{
+    return inUso.filePosizione.isEmpty() ? DatiPrecedenti::NomeFile(cassetto) : inUso.filePosizione;
+}
+
+// A word's sound or picture without its extension, in the list's folder when it has one.
+QString Gioco::media(const QString &parola) const
+{
+    return inUso.cartella.isEmpty() ? parola : inUso.cartella + QLatin1Char('/') + parola;
 }
 
 bool Gioco::inAttesa() const
@@ -59,9 +67,9 @@ Esito Gioco::ScegliElenco(Integer Index)
     // A disabled drawer takes no click; nothing runs behind the question or after the end.
     if (fine || inAttesa() || Index == cassettoScelto)
         return {};
-    const QStringList elenco = elenchi(Index.valore());
+    Elenco scelto = elenchi(Index.valore());
     // The word array holds 71 words; a longer list is a run-time error before anything changes.
-    if (elenco.size() > DimensioneParole)
+    if (scelto.parole.size() > DimensioneParole)
         throw ErroreRuntime("Subscript out of range");
     Esito esito;
     lampeggio = false;
@@ -72,6 +80,7 @@ Esito Gioco::ScegliElenco(Integer Index)
     LivelloCorrente = Index;
     if (listaInUso)
         ScritturaDatiPrecedenti();
+    inUso = std::move(scelto);
     LetturaDatiPrecedenti();
     cassettoScelto = Index.valore();
     assegna(QString(), esito);
@@ -82,8 +91,8 @@ Esito Gioco::ScegliElenco(Integer Index)
     Parole.fill(QString());
     figura = false;
 
-    NumeroParole = static_cast<int>(elenco.size());
-    std::copy(elenco.begin(), elenco.end(), Parole.begin());
+    NumeroParole = static_cast<int>(inUso.parole.size());
+    std::copy(inUso.parole.begin(), inUso.parole.end(), Parole.begin());
     return esito;
 }
 
@@ -110,8 +119,8 @@ void Gioco::presenta(Esito &esito)
         PosizioneParola = 0;
     bloccata = false;
     ParolaCorrente = Parole.at(static_cast<std::size_t>(PosizioneParola.valore()));
-    esito.suoni << Suono(ParolaCorrente);
-    esito.figura = ParolaCorrente;
+    esito.suoni << media(ParolaCorrente) + QStringLiteral(".wav");
+    esito.figura = media(ParolaCorrente);
     // The position names the next word to present: it advances now, not when the word is done.
     PosizioneParola += 1;
     esito.fuoco = true;
@@ -127,7 +136,7 @@ Esito Gioco::Ripeti()
     Esito esito;
     // Before the first word there is nothing to say again.
     if (PosizioneParola >= 1)
-        esito.suoni << Suono(Parole.at(static_cast<std::size_t>((PosizioneParola - 1).valore())));
+        esito.suoni << media(Parole.at(static_cast<std::size_t>((PosizioneParola - 1).valore()))) + QStringLiteral(".wav");
     esito.fuoco = true;
     return esito;
 }
@@ -340,19 +349,20 @@ void Gioco::rifiuto(Esito &esito)
 
 void Gioco::ScritturaDatiPrecedenti()
 {
-    progressi.scrivi(LivelloPrecedente.valore(), PosizioneParola.valore());
+    // The list being left is still the one in use.
+    progressi.scrivi(progresso(LivelloPrecedente.valore()), PosizioneParola.valore());
 }
 
 void Gioco::LetturaDatiPrecedenti()
 {
     // Read before the list is loaded: the list's own length bounds the stored position.
-    const int lunghezza = static_cast<int>(elenchi(LivelloCorrente.valore()).size());
-    PosizioneParola = progressi.leggi(LivelloCorrente.valore(), lunghezza).value_or(0);
+    const int lunghezza = static_cast<int>(inUso.parole.size());
+    PosizioneParola = progressi.leggi(progresso(LivelloCorrente.valore()), lunghezza).value_or(0);
 }
 
 void Gioco::salvaListaInUso()
 {
     // Before the first choice there is no list in use.
     if (NumeroParole > 0)
-        progressi.scrivi(LivelloCorrente.valore(), PosizioneParola.valore());
+        progressi.scrivi(progresso(LivelloCorrente.valore()), PosizioneParola.valore());
 }

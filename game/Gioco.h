@@ -30,6 +30,20 @@ struct Variabili
     Integer LivelloPrecedente;
 };
 
+// A drawer's words and, for a list that is not the game's own, the folder of its words' sounds and
+// pictures and the name of its progress file.
+struct Elenco
+{
+    Elenco(QStringList tutte = {}, QString media = {}, QString file = {})
+        : parole(std::move(tutte)), cartella(std::move(media)), filePosizione(std::move(file))
+    {
+    }
+
+    QStringList parole;
+    QString cartella;      // empty: the program's folder
+    QString filePosizione; // empty: the drawer's own
+};
+
 // The rules of the game, with no window: each call is what the child did, and returns what
 // happened (Esito); vista() is what the controls show afterwards. The rules own the text being
 // typed and the mouse's place, and never read a control.
@@ -47,8 +61,8 @@ public:
     static constexpr float PassoTopo = 40;
     static constexpr float TraguardoTopo = 480;
 
-    // The words in each drawer, 0 to 3, in their stored order.
-    using Elenchi = std::function<QStringList(int cassetto)>;
+    // The list in each drawer, 0 to 3, asked when the drawer is opened.
+    using Elenchi = std::function<Elenco(int cassetto)>;
 
     // With the game's own four lists unless others are given.
     Gioco(Casuale &casuale, const Cartella &cartella, Elenchi elenchi = {});
@@ -94,10 +108,14 @@ private:
     bool completamento(Esito &esito);
     void rifiuto(Esito &esito);
     void salvaListaInUso();
+    QString progresso(int cassetto) const;
+    QString media(const QString &parola) const;
 
     Casuale &casuale;
     Progressi progressi;
     Elenchi elenchi;
+    // The list of the drawer last opened.
+    Elenco inUso;
     std::vector<Passo> corse;
     // What the child typed in the change being handled, and what the box showed before it.
     QString digitato;

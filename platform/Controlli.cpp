@@ -262,6 +262,33 @@ void CasellaTesto::keyPressEvent(QKeyEvent *evento)
     QLineEdit::keyPressEvent(evento);
 }
 
+void CasellaTesto::inputMethodEvent(QInputMethodEvent *evento)
+{
+    const QList<uint> lettere = evento->commitString().toUcs4();
+    if (lettere.size() <= 1) {
+        sveglia();
+        if (!lettere.isEmpty() && QChar::isPrint(char32_t(lettere.front())))
+            emit KeyPress(int(lettere.front()));
+        QLineEdit::inputMethodEvent(evento);
+        return;
+    }
+    // Several letters at once arrive one by one, each a key with its own change, as if typed;
+    // the first takes the place the method replaces, the last brings its pending text.
+    for (qsizetype i = 0; i < lettere.size(); ++i) {
+        const bool ultima = i + 1 == lettere.size();
+        QInputMethodEvent una(ultima ? evento->preeditString() : QString(),
+                              ultima ? evento->attributes() : QList<QInputMethodEvent::Attribute>{});
+        const char32_t lettera = char32_t(lettere[i]);
+        una.setCommitString(QString::fromUcs4(&lettera, 1), i == 0 ? evento->replacementStart() : 0,
+                            i == 0 ? evento->replacementLength() : 0);
+        sveglia();
+        if (QChar::isPrint(lettera))
+            emit KeyPress(int(lettera));
+        QLineEdit::inputMethodEvent(&una);
+    }
+    evento->accept();
+}
+
 void Immagine::setPicture(const Figura &nuova)
 {
     figura = nuova;

@@ -84,7 +84,8 @@ private:
 };
 
 // The text box. Key presses reach KeyPress before the key takes effect, also while the box is
-// locked (read-only); textChanged reports the child's own edits, never the text the program sets.
+// locked (read-only), and so does each letter composed by a dead key or an input method;
+// textChanged reports the child's own edits, never the text the program sets.
 // After RiposoCaret without a key the caret stays lit instead of blinking, as on the desktops, so a
 // game left waiting wakes only for the pulse: 7.1 -> 5.0 wake-ups a second, idle CPU 0.32 -> 0.27 %.
 class CasellaTesto : public QLineEdit, public InUnita
@@ -119,6 +120,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *evento) override;
+    void inputMethodEvent(QInputMethodEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;

@@ -51,6 +51,8 @@ struct Banco
     CasualeFisso casuale;
     CartellaFissa cartella{dir.path(), casa.filePath(QStringLiteral("zibaldo"))};
     Dialoghi &scelti;
+    // Other lists in the drawers, for the windows made after it is set.
+    Gioco::Elenchi elenchi;
     std::unique_ptr<Form1> form;
 
     // dialoghiVeri: the real message box instead of the scripted one.
@@ -79,7 +81,7 @@ struct Banco
         return *form;
     }
 
-    void crea() { form = std::make_unique<Form1>(Servizi{lettore, uscita, scelti, casuale, cartella}); }
+    void crea() { form = std::make_unique<Form1>(Servizi{lettore, uscita, scelti, casuale, cartella}, elenchi); }
 
     // Still playing: no run-time error shown, and the program not ended.
     bool inGioco() const { return dialoghi.errori.isEmpty() && !form->terminato(); }

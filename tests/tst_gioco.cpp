@@ -78,6 +78,8 @@ private slots:
     void sfondiMancanti();
     void nessunaParolaAncora();
     void incollaSubitoDopoLaParola();
+    void letteraComposta_data();
+    void letteraComposta();
 
     void nomiDeiFile();
     void suonoLettoACiascunUso();
@@ -733,6 +735,65 @@ void TestGioco::incollaSubitoDopoLaParola()
     QVERIFY(f.Text1->text().isEmpty());
     QCOMPARE(variabili(f).TastiPremuti, Integer(0));
     QCOMPARE(passi(f), 0);
+    QVERIFY(b.inGioco());
+}
+
+// How a letter reaches the box: a key of its own, or a commit of a dead key or an input method.
+enum class Via { Tasto, Commit };
+Q_DECLARE_METATYPE(Via)
+
+void TestGioco::letteraComposta_data()
+{
+    QTest::addColumn<QString>("prima");
+    QTest::addColumn<Via>("via");
+    QTest::addColumn<QString>("arriva");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("conteggio");
+    QTest::addColumn<int>("suoniMale");
+    QTest::addColumn<int>("passiTopo");
+
+    QTest::newRow("a key of its own, lower case: two rewards") << "CAFF" << Via::Tasto << "è" << "CAFFÈ" << 5 << 0 << 2;
+    QTest::newRow("a key of its own, upper case") << "CAFF" << Via::Tasto << "È" << "CAFFÈ" << 5 << 0 << 1;
+    QTest::newRow("a committed letter, lower case: two rewards") << "CAFF" << Via::Commit << "è" << "CAFFÈ" << 5 << 0 << 2;
+    QTest::newRow("a committed letter, upper case") << "CAFF" << Via::Commit << "È" << "CAFFÈ" << 5 << 0 << 1;
+    QTest::newRow("a committed wrong letter is refused") << "CAFF" << Via::Commit << "é" << "CAFF" << 4 << 1 << 0;
+    QTest::newRow("a committed letter inside the word") << "" << Via::Commit << "c" << "C" << 1 << 0 << 0;
+    QTest::newRow("two letters committed at once: two keys") << "CAF" << Via::Commit << "FÈ" << "CAFFÈ" << 5 << 0 << 1;
+    QTest::newRow("a wrong letter first in a commit") << "CAF" << Via::Commit << "XF" << "CAFF" << 4 << 1 << 0;
+}
+
+void TestGioco::letteraComposta()
+{
+    QFETCH(QString, prima);
+    QFETCH(Via, via);
+    QFETCH(QString, arriva);
+    QFETCH(QString, testo);
+    QFETCH(int, conteggio);
+    QFETCH(int, suoniMale);
+    QFETCH(int, passiTopo);
+
+    Banco b;
+    b.elenchi = [](int) { return QStringList{QStringLiteral("CAFFÈ")}; };
+    b.crea();
+    Form1 &f = b.avvia();
+    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    digita(f, prima);
+    b.lettore.richieste.clear();
+
+    if (via == Via::Tasto) {
+        QTest::sendKeyEvent(QTest::Click, f.Text1, Qt::Key_Egrave, arriva, Qt::NoModifier);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(arriva);
+        QCoreApplication::sendEvent(f.Text1, &commit);
+    }
+
+    QCOMPARE(f.Text1->text(), testo);
+    QCOMPARE(variabili(f).TastiPremuti, Integer(conteggio));
+    QCOMPARE(b.lettore.richieste.count(Click), int(arriva.size()));
+    QCOMPARE(b.lettore.richieste.count(Male), suoniMale);
+    QCOMPARE(passi(f), passiTopo);
     QVERIFY(b.inGioco());
 }
 

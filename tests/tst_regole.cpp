@@ -170,6 +170,7 @@ private slots:
     void giroAllaFineDellElenco();
     void nessunElenco();
     void elencoVuoto();
+    void elencoConCartellaPropria();
     void presentazione();
     void centra_data();
     void centra();
@@ -530,6 +531,52 @@ void TestRegole::nessunElenco()
     QCOMPARE(p.passi(), 0);
     QVERIFY(!p.vista().nuovaParola);
     QVERIFY(!p.vista().manoAlzata);
+}
+
+void TestRegole::elencoConCartellaPropria()
+{
+    Partita p;
+    bool dellaMaestra = true;
+    p.g = std::make_unique<Gioco>(p.casuale, p.cartella, [&](int cassetto) {
+        if (cassetto == 0 && dellaMaestra)
+            return Elenco({QStringLiteral("GNOMO"), QStringLiteral("GNU")}, QStringLiteral("/liste/gn"),
+                          QStringLiteral("lista-gn.txt"));
+        return Elenco(ElenchiParole::Parole(cassetto));
+    });
+    p.scrivi(QStringLiteral("0.txt"), "5\r\n");
+
+    // The list's own progress file, not the drawer's.
+    p.fa(p.g->ScegliElenco(0));
+    QCOMPARE(p.v().PosizioneParola, Integer(0));
+    p.tutto = {};
+    p.fa(p.g->NuovaParola());
+    p.fa(p.g->Ripeti());
+    QCOMPARE(p.tutto.suoni, (QStringList{QStringLiteral("/liste/gn/GNOMO.wav"), QStringLiteral("/liste/gn/GNOMO.wav")}));
+    QCOMPARE(p.tutto.figura, std::optional<QString>(QStringLiteral("/liste/gn/GNOMO")));
+    p.parolaIntera(false);
+    QCOMPARE(p.passi(), 1);
+
+    p.fa(p.g->ScegliElenco(1));
+    QCOMPARE(p.leggi(QStringLiteral("lista-gn.txt")), QByteArray("1\r\n"));
+    QCOMPARE(p.leggi(QStringLiteral("0.txt")), QByteArray("5\r\n"));
+
+    // The game's own list back in the drawer resumes where it stood.
+    dellaMaestra = false;
+    p.fa(p.g->ScegliElenco(0));
+    QCOMPARE(p.v().PosizioneParola, Integer(5));
+    p.tutto = {};
+    p.fa(p.g->NuovaParola());
+    QCOMPARE(p.tutto.suoni, QStringList{ElenchiParole::Parole(0).at(5) + QStringLiteral(".wav")});
+    QCOMPARE(p.tutto.figura, std::optional<QString>(ElenchiParole::Parole(0).at(5)));
+
+    p.fa(p.g->ScegliElenco(1));
+    QCOMPARE(p.leggi(QStringLiteral("0.txt")), QByteArray("6\r\n"));
+    dellaMaestra = true;
+    p.fa(p.g->ScegliElenco(0));
+    QCOMPARE(p.v().PosizioneParola, Integer(1));
+    p.tutto = {};
+    p.fa(p.g->NuovaParola());
+    QCOMPARE(p.tutto.suoni, QStringList{QStringLiteral("/liste/gn/GNU.wav")});
 }
 
 void TestRegole::elencoVuoto()

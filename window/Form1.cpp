@@ -6,6 +6,7 @@
 #include "Disegno.h"
 
 #include <QCloseEvent>
+#include <QDir>
 
 namespace {
 
@@ -20,9 +21,9 @@ Pulsante *CreaPulsante(const Disegno::Pulsante &disegno, QWidget *genitore)
 
 } // namespace
 
-Form1::Form1(const Servizi &esterni, QWidget *genitore)
+Form1::Form1(const Servizi &esterni, Gioco::Elenchi elenchi, QWidget *genitore)
     : Finestra(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore),
-      regole(esterni.casuale, esterni.cartella), mostrata(regole.vista())
+      regole(esterni.casuale, esterni.cartella, std::move(elenchi)), mostrata(regole.vista())
 {
     d.setFinestra(this);
     CreaControlli();
@@ -188,6 +189,9 @@ void Form1::Command3_MouseDown()
 
 QString Form1::File(const QString &nome) const
 {
+    // A list of the teacher's names its own folder.
+    if (QDir::isAbsolutePath(nome))
+        return nome;
     // One separator on every path: a backslash would be part of the name here.
     return servizi.cartella.percorso() + QLatin1Char('/') + nome;
 }

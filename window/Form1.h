@@ -29,7 +29,8 @@ class Form1 : public Finestra
     Q_OBJECT
 
 public:
-    explicit Form1(const Servizi &esterni, QWidget *genitore = nullptr);
+    // With the game's own four lists unless others are given.
+    explicit Form1(const Servizi &esterni, Gioco::Elenchi elenchi = {}, QWidget *genitore = nullptr);
 
     // Loads the window: runs Form_Load. Show the window afterwards.
     void Load();
