@@ -83,6 +83,17 @@ struct Banco
 
     void crea() { form = std::make_unique<Form1>(Servizi{lettore, uscita, scelti, casuale, cartella}, elenchi); }
 
+    // A window whose drawers hold one word alone, presented from the first drawer.
+    Form1 &presentaSola(const QString &parola)
+    {
+        elenchi = [parola](int) { return QStringList{parola}; };
+        crea();
+        Form1 &f = avvia();
+        QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        return f;
+    }
+
     // Still playing: no run-time error shown, and the program not ended.
     bool inGioco() const { return dialoghi.errori.isEmpty() && !form->terminato(); }
 

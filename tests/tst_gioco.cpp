@@ -773,11 +773,7 @@ void TestGioco::letteraComposta()
     QFETCH(int, passiTopo);
 
     Banco b;
-    b.elenchi = [](int) { return QStringList{QStringLiteral("CAFFÈ")}; };
-    b.crea();
-    Form1 &f = b.avvia();
-    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    Form1 &f = b.presentaSola(QStringLiteral("CAFFÈ"));
     digita(f, prima);
     b.lettore.richieste.clear();
 

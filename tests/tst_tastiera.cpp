@@ -56,11 +56,7 @@ void TestTastiera::lettera()
     QTest::qWait(300);
 
     Banco b;
-    b.elenchi = [](int) { return QStringList{QStringLiteral("CAFFÈ")}; };
-    b.crea();
-    Form1 &f = b.avvia();
-    QTest::mouseClick(&f.CmdCassetto(0), Qt::LeftButton);
-    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    Form1 &f = b.presentaSola(QStringLiteral("CAFFÈ"));
     QTRY_VERIFY(f.Text1->hasFocus());
 
     QVERIFY(esegui(QStringLiteral("xdotool"), QStringList{"key", "--delay", "60", "c", "a", "f", "f"}));
