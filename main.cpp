@@ -28,7 +28,11 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     CasualeStd casuale;
     CartellaProgramma cartella;
-    Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella});
+    // The teacher's lists are read when their drawer is opened; before the first frame only
+    // the drawers' file, when there is one.
+    const Liste liste(cartella.datiUtente(), Liste::CartelleDiSistema(cartella.percorso()));
+    Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella}, [&liste](int cassetto) { return liste.elenco(cassetto); });
+    form.MostraCassetti(liste.cassetti());
 
     form.Load();
     if (form.terminato())

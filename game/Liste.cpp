@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 
@@ -48,6 +49,19 @@ bool Scrivi(const QString &percorso, const QByteArray &dati, QString &errore)
 Liste::Liste(QString cartellaUtente, QStringList cartelleSistema)
     : utente(std::move(cartellaUtente)), sistema(std::move(cartelleSistema))
 {
+}
+
+QStringList Liste::CartelleDiSistema(const QString &programma)
+{
+    QStringList cartelle;
+    // The first is the user's own.
+    const QStringList dati = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (qsizetype i = 1; i < dati.size(); ++i)
+        cartelle << dati.at(i) + QStringLiteral("/zibaldo/liste");
+    const QString propria = programma + QStringLiteral("/liste");
+    if (!cartelle.contains(propria))
+        cartelle << propria;
+    return cartelle;
 }
 
 bool Liste::IdValido(const QString &id)

@@ -36,6 +36,10 @@ public:
 
     Liste(QString cartellaUtente, QStringList cartelleSistema);
 
+    // Where a school's lists are: zibaldo/liste in the system's data folders, and liste in the
+    // program's own folder (a portable copy, or the package's lists).
+    static QStringList CartelleDiSistema(const QString &programma);
+
     // An id names a folder: lower-case letters, digits and hyphens, never a path.
     static bool IdValido(const QString &id);
     // The id for a new list of that name, unused among the user's lists.

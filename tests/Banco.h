@@ -143,8 +143,10 @@ inline void digita(Form1 &f, const QString &tasti)
             QTest::keyClick(f.Text1, Qt::Key_Return);
         else if (c == QLatin1Char('\x1b'))
             QTest::keyClick(f.Text1, Qt::Key_Escape);
-        else
+        else if (c.unicode() < 0x80)
             QTest::keyClick(f.Text1, c.toLatin1());
+        else // a key of its own, as À on the Italian layout
+            QTest::sendKeyEvent(QTest::Click, f.Text1, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     }
 }
 

@@ -78,6 +78,7 @@ private slots:
     void sfondiMancanti();
     void nessunaParolaAncora();
     void incollaSubitoDopoLaParola();
+    void listaDellaMaestra();
     void letteraComposta_data();
     void letteraComposta();
 
@@ -736,6 +737,58 @@ void TestGioco::incollaSubitoDopoLaParola()
     QCOMPARE(variabili(f).TastiPremuti, Integer(0));
     QCOMPARE(passi(f), 0);
     QVERIFY(b.inGioco());
+}
+
+void TestGioco::listaDellaMaestra()
+{
+    Banco b;
+    const Liste liste(b.cartella.datiUtente(), {});
+    Lista lista;
+    lista.nome = QStringLiteral("GN E GL");
+    for (const char *parola : {"GNOMO", "AGLIO", "L'ÀNCORA"})
+        lista.parole.append({QString::fromUtf8(parola), {}});
+    QString errore;
+    QVERIFY(liste.salva(QStringLiteral("gn"), lista, errore));
+    QVERIFY(liste.metti(2, QStringLiteral("gn"), errore));
+    const QString cartella = liste.cartellaUtente() + QStringLiteral("/gn");
+    QImage figura(200, 100, QImage::Format_RGB32);
+    figura.fill(Qt::green);
+    QVERIFY(figura.save(cartella + QStringLiteral("/GNOMO.jpg")));
+    b.dialoghi.risposte = {Dialoghi::No};
+    b.elenchi = [&liste](int cassetto) { return liste.elenco(cassetto); };
+    b.crea();
+    b.form->MostraCassetti(liste.cassetti());
+    Form1 &f = b.avvia();
+
+    QCOMPARE(f.CmdCassetto(2).text(), QStringLiteral("GN E GL"));
+    QCOMPARE(f.CmdCassetto(0).text(), QStringLiteral("LIVELLO 1"));
+    QCOMPARE(f.CmdCassetto(3).text(), QStringLiteral("AUTORI"));
+
+    QTest::mouseClick(&f.CmdCassetto(2), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(b.lettore.percorsi.last(), cartella + QStringLiteral("/GNOMO.wav"));
+    QVERIFY(f.Image2->isVisible());
+    QCOMPARE(f.Image2->size(), QSize(200, 100));
+
+    // Every rule of the game's own lists: refused letters, the reward, the chase to its end.
+    for (int n = 1; n <= 14; ++n) {
+        const QString parola = variabili(f).ParolaCorrente;
+        QCOMPARE(parola, lista.parole.at((n - 1) % 3).parola);
+        // A word without its picture shows the plain board.
+        QCOMPARE(f.Image2->isVisible(), parola == QStringLiteral("GNOMO"));
+        digita(f, QStringLiteral("X"));
+        QVERIFY(f.Text1->text().isEmpty());
+        digita(f, parola);
+        if (n == 14)
+            break;
+        QCOMPARE(passi(f), n);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+    }
+    QCOMPARE(b.dialoghi.domande.size(), 1);
+    QVERIFY(f.terminato());
+    // No keeps the list's own place; the drawer's file of the game's own list is never written.
+    QCOMPARE(b.leggi(QStringLiteral("lista-gn.txt")), QByteArray("2\r\n"));
+    QVERIFY(!QFileInfo::exists(b.percorso(QStringLiteral("2.txt"))));
 }
 
 // How a letter reaches the box: a key of its own, or a commit of a dead key or an input method.

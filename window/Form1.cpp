@@ -111,6 +111,15 @@ void Form1::Load()
     d.esegui([this] { Form_Load(); });
 }
 
+void Form1::MostraCassetti(const std::array<Liste::Cassetto, Liste::Cassetti> &cassetti)
+{
+    for (int i = 0; i < Liste::Cassetti; ++i) {
+        const Liste::Cassetto &cassetto = cassetti[std::size_t(i)];
+        CmdCassetto(i).setText(cassetto.id.isEmpty() ? QString::fromLatin1(Disegno::Cassetti[std::size_t(i)].caption)
+                                                     : cassetto.nome);
+    }
+}
+
 void Form1::closeEvent(QCloseEvent *evento)
 {
     d.esegui([this] { Mostra(regole.Chiusura()); });

@@ -19,6 +19,7 @@
 #include "Dispatch.h"
 #include "Finestra.h"
 #include "Gioco.h"
+#include "Liste.h"
 #include "Modulo.h"
 #include "Servizi.h"
 
@@ -34,6 +35,8 @@ public:
 
     // Loads the window: runs Form_Load. Show the window afterwards.
     void Load();
+    // The captions of the drawers that hold a list of the teacher's.
+    void MostraCassetti(const std::array<Liste::Cassetto, Liste::Cassetti> &cassetti);
 
     const Gioco &gioco() const { return regole; }
     // The program has ended: no handler runs any more.
