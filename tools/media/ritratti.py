@@ -209,6 +209,8 @@ BAMBINA = dict(pelle='rosata', capelli='castani', stile='codini', vestito='colle
 IO = dict(pelle='rosata', capelli='castano_chiaro', stile='corti', vestito='stella', colore='#00acc1', secondo='#ffee58', bocca='aperta')
 COMPAGNO_A = dict(pelle='chiara', capelli='mori', stile='mossi', vestito='righe', colore='#ef6c00', secondo='#ffe0b2', bocca='aperta')
 COMPAGNO_B = dict(pelle='olivastra', capelli='neri', stile='corti', vestito='polo', colore='#3949ab', secondo='#ffffff', bocca='aperta')
+COMPAGNO = dict(pelle='media', capelli='rossi', stile='mossi', vestito='righe', colore='#00897b', secondo='#b2dfdb', bocca='aperta', lentiggini=1)
+ARLECCHINO = dict(pelle='chiara', capelli='castani', stile='corti', vestito='arlecchino', colore='#1e88e5', secondo='#ffffff', bocca='aperta')
 GEMELLO = dict(pelle='rosata', capelli='castano_chiaro', stile='ricci', vestito='righe', colore='#d81b60', secondo='#ffffff', bocca='aperta')
 
 
@@ -231,9 +233,10 @@ def figura_intera(p, x, y, scala, gonna=False, braccio_sx='giu', braccio_dx='giu
     # arms behind the body
     bracci = {'giu_sx': 'M64 152 C50 180 48 200 50 224', 'giu_dx': 'M136 152 C150 180 152 200 150 224',
               'petto_dx': 'M136 152 C156 176 140 196 112 184', 'fuori_sx': 'M64 152 C44 176 30 196 14 214',
-              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 156 C150 128 186 128 206 146'}
+              'fuori_dx': 'M136 152 C156 176 170 196 186 214', 'spalla_dx': 'M136 156 C150 128 186 128 206 146',
+              'saluta_dx': 'M136 152 C158 140 168 112 170 84', 'saluta_sx': 'M64 152 C42 140 32 112 30 84'}
     mani = {'giu_sx': (50, 228), 'giu_dx': (150, 228), 'petto_dx': (108, 184), 'fuori_sx': (12, 216),
-            'fuori_dx': (188, 216), 'spalla_dx': (208, 150)}
+            'fuori_dx': (188, 216), 'spalla_dx': (208, 150), 'saluta_dx': (170, 76), 'saluta_sx': (30, 76)}
     for lato, posa in (('sx', braccio_sx), ('dx', braccio_dx)):
         chiave = f'{posa}_{lato}'
         g.append(f'<path d="{bracci[chiave]}" fill="none" stroke="{scuro(colore, 0.9)}" stroke-width="20" stroke-linecap="round"/>')
@@ -247,6 +250,9 @@ def figura_intera(p, x, y, scala, gonna=False, braccio_sx='giu', braccio_dx='giu
             g.append(''.join(f'<path d="M64 {164 + i * 18} H136" stroke="{p["secondo"]}" stroke-width="7"/>' for i in range(4)))
         elif p['vestito'] == 'stella':
             g.append(f'<path d="M100 166 l7 14 l15 2 l-11 10 l3 15 l-14 -7 l-14 7 l3 -15 l-11 -10 l15 -2 Z" fill="{p["secondo"]}"/>')
+        elif p['vestito'] == 'arlecchino':
+            g.append(''.join(f'<path d="M{x} {y} l9 -13 l9 13 l-9 13 Z" fill="{("#e53935", "#43a047", "#1e88e5", "#fdd835")[(i + j) % 4]}"/>'
+                             for j, y in enumerate(range(156, 236, 13)) for i, x in enumerate(range(64 - (j % 2) * 9, 134, 18))))
         elif p['vestito'] == 'polo':
             g.append(f'<path d="M84 140 L100 160 L90 170 L74 146 Z M116 140 L100 160 L110 170 L126 146 Z" fill="{p["secondo"]}"/>')
     for lato, posa in (('sx', braccio_sx), ('dx', braccio_dx)):
@@ -275,15 +281,26 @@ def main():
     # GEMELLI: two identical boys side by side, apart enough to read as two.
     scrivi(cartella, 'gemelli_figure', '0 40 380 262',
            figura_intera(GEMELLO, 0, 0, 1) + figura_intera(GEMELLO, 180, 0, 1))
-    # COMPAGNO: two classmates with their school bags, one's arm on the other's shoulder.
-    zaino = lambda x, colore: (f'<rect x="{x}" y="150" width="96" height="80" rx="14" fill="{colore}"/>'
-                               f'<rect x="{x + 16}" y="140" width="64" height="16" rx="6" fill="{scuro(colore)}"/>')
-    scrivi(cartella, 'compagni', '10 40 360 262',
-           zaino(192, '#43a047') + zaino(72, '#fbc02d') +
-           figura_intera(COMPAGNO_B, 140, 0, 1, pantaloni='#5d4037') + figura_intera(COMPAGNO_A, 20, 0, 1, braccio_dx='spalla', pantaloni='#1565c0')
-           + '<path d="M94 150 L86 220 M136 150 L142 220" stroke="#c79100" stroke-width="8"/>'
-           + '<path d="M214 150 L206 220 M256 150 L262 220" stroke="#2e7d32" stroke-width="8"/>')
-
+    # COMPAGNO: the classmate at the next desk, waving at the child; our own desk in front, empty.
+    banco = lambda x, y, w: (f'<rect x="{x + 8}" y="{y}" width="8" height="{300 - y}" fill="#78909c"/><rect x="{x + w - 16}" y="{y}" width="8" height="{300 - y}" fill="#78909c"/>'
+                             f'<rect x="{x}" y="{y}" width="{w}" height="14" rx="3" fill="#c8a165"/><rect x="{x + 6}" y="{y + 14}" width="{w - 12}" height="40" fill="#90a4ae"/>')
+    scrivi(cartella, 'compagno_banco', '0 46 390 270',
+           figura_intera(COMPAGNO, 170, 0, 1, braccio_dx='saluta', pantaloni='#5d4037')
+           + banco(160, 214, 220) + '<rect x="214" y="200" width="60" height="16" rx="2" fill="#ef5350"/><rect x="290" y="204" width="50" height="10" rx="2" fill="#fbc02d"/>'
+           + banco(10, 236, 150) + '<path d="M40 232 L80 226 L124 232 L84 240 Z" fill="#ffffff" stroke="#b0bec5" stroke-width="2"/>'
+           + '<path d="M130 222 L150 236" stroke="#1e88e5" stroke-width="5" stroke-linecap="round"/>')
+    # CARNEVALE: a child dressed as Arlecchino, black half-mask and two-pointed hat, throwing confetti.
+    pelle = PELLE[ARLECCHINO['pelle']]
+    scrivi(cartella, 'arlecchino', '-20 0 240 310',
+           figura_intera(ARLECCHINO, 0, 0, 1, braccio_sx='saluta', braccio_dx='fuori', pantaloni='#43a047')
+           + '<path d="M69 98 C78 88 96 92 100 98 C104 92 122 88 131 98 C132 112 118 116 108 110 C104 106 96 106 92 110 C82 116 68 112 69 98 Z" fill="#212121"/>'
+           + '<g fill="#ffffff"><ellipse cx="86" cy="102" rx="6" ry="4"/><ellipse cx="114" cy="102" rx="6" ry="4"/></g>'
+           + '<path d="M40 64 C60 30 140 30 160 64 C130 58 70 58 40 64 Z" fill="#212121"/><path d="M56 56 C70 20 130 20 144 56 Z" fill="#212121"/>'
+           + '<circle cx="100" cy="30" r="7" fill="#e53935"/>'
+           + '<path d="M84 152 C92 164 108 164 116 152 C110 146 90 146 84 152 Z" fill="#ffffff"/>'
+           + '<g fill="#e53935"><circle cx="8" cy="48" r="4"/><circle cx="196" cy="200" r="4"/></g><g fill="#43a047"><circle cx="22" cy="36" r="4"/><circle cx="206" cy="228" r="4"/></g>'
+           + '<g fill="#1e88e5"><circle cx="40" cy="40" r="4"/><circle cx="186" cy="236" r="4"/></g>'
+           + f'<circle cx="30" cy="76" r="11" fill="{pelle}"/>')
 
 if __name__ == '__main__':
     main()
