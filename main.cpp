@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Angolo.h"
 #include "Form1.h"
 #include "Figura.h"
 #include "LettorePulse.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <optional>
 
@@ -20,6 +22,13 @@ int main(int argc, char *argv[])
     // The user's data folder is named after the program: ~/.local/share/zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
+    QCommandLineParser parametri;
+    const QCommandLineOption maestra(QStringLiteral("maestra"),
+                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti."));
+    parametri.addOption(maestra);
+    parametri.addHelpOption();
+    parametri.process(app);
+
     // Qt's Italian texts are first needed well after the first frame.
     std::optional<TraduzioniQt> traduzioni;
 
@@ -28,9 +37,19 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     CasualeStd casuale;
     CartellaProgramma cartella;
+    const Liste liste(cartella.datiUtente(), Liste::CartelleDiSistema(cartella.percorso()));
+    // The teacher's corner is a program of its own: the classroom never leads there.
+    if (parametri.isSet(maestra)) {
+        traduzioni.emplace();
+        lettore.avvia();
+        Angolo angolo(liste, lettore);
+        angolo.resize(900, 600);
+        angolo.show();
+        return app.exec();
+    }
+
     // The teacher's lists are read when their drawer is opened; before the first frame only
     // the drawers' file, when there is one.
-    const Liste liste(cartella.datiUtente(), Liste::CartelleDiSistema(cartella.percorso()));
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella}, [&liste](int cassetto) { return liste.elenco(cassetto); });
     form.MostraCassetti(liste.cassetti());
 

@@ -1,0 +1,370 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Angolo.h"
+
+#include "Spazi.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+// Refuses a letter as it is typed, and says why (the reason stays until the next message, so a
+// key typed after it does not hide it); lower case becomes capitals as in the game.
+class Filtro : public QValidator
+{
+public:
+    using Controllo = QString (*)(const QString &);
+    using Spazio = bool (*)(const QString &);
+
+    Filtro(Controllo controlla, Spazio sta, QString troppoLungo, std::function<void(const QString &)> avvisa,
+           QObject *genitore)
+        : QValidator(genitore), controllo(controlla), spazio(sta), lungo(std::move(troppoLungo)),
+          avviso(std::move(avvisa))
+    {
+    }
+
+    State validate(QString &testo, int &) const override
+    {
+        testo = Lista::Maiuscole(testo);
+        if (testo.isEmpty())
+            return Intermediate;
+        const QString perche = controllo(testo);
+        // A space at the end, or not yet a letter, is a word being typed.
+        const bool inCorso = perche.startsWith(QStringLiteral("Uno spazio")) || perche.startsWith(QStringLiteral("Ci vuole"));
+        if (!perche.isEmpty() && !inCorso) {
+            avviso(perche);
+            return Invalid;
+        }
+        if (!spazio(testo)) {
+            avviso(lungo);
+            return Invalid;
+        }
+        return perche.isEmpty() ? Acceptable : Intermediate;
+    }
+
+private:
+    Controllo controllo;
+    Spazio spazio;
+    QString lungo;
+    std::function<void(const QString &)> avviso;
+};
+
+QPushButton *Bottone(const QString &testo, QWidget *genitore)
+{
+    auto *bottone = new QPushButton(testo, genitore);
+    bottone->setAccessibleName(QString(testo).remove(u'&'));
+    bottone->setAutoDefault(false);
+    return bottone;
+}
+
+template <typename Campo>
+Campo *ConNome(Campo *campo, const QString &nome)
+{
+    campo->setAccessibleName(nome);
+    return campo;
+}
+
+} // namespace
+
+Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
+    : QWidget(genitore), liste(elenchi), lettore(suoni)
+{
+    setWindowTitle(QStringLiteral("Zibaldo - per la maestra"));
+    const auto mostraAvviso = [this](const QString &testo) { avvisa(testo); };
+
+    elencoListe = ConNome(new QListWidget(this), QStringLiteral("Liste"));
+    nome = ConNome(new QLineEdit(this), QStringLiteral("Nome della lista"));
+    nome->setValidator(new Filtro(Lista::ControllaNome, Spazi::StaNelCassetto,
+                                  QStringLiteral("Il nome non sta sul cassetto: va accorciato."), mostraAvviso, nome));
+    bottoneNuovaLista = Bottone(QStringLiteral("Nuova &lista"), this);
+    auto *bottoneRinomina = Bottone(QStringLiteral("&Rinomina"), this);
+
+    parole = ConNome(new QListWidget(this), QStringLiteral("Parole"));
+    parola = ConNome(new QLineEdit(this), QStringLiteral("Parola"));
+    parola->setValidator(new Filtro(Lista::ControllaParola, Spazi::StaNellaCasella,
+                                    QStringLiteral("La parola non sta nella casella del gioco."), mostraAvviso, parola));
+    pronuncia = ConNome(new QLineEdit(this), QStringLiteral("Pronuncia"));
+    pronuncia->setPlaceholderText(QStringLiteral("come si dice, se la scrittura inganna: àncora, ancóra"));
+    bottoneNuovaParola = Bottone(QStringLiteral("Nuo&va parola"), this);
+    bottoneTogliParola = Bottone(QStringLiteral("&Togli parola"), this);
+    bottoneAscolta = Bottone(QStringLiteral("&Ascolta"), this);
+
+    cassetto = ConNome(new QComboBox(this), QStringLiteral("Cassetto"));
+    for (int i = 1; i <= Liste::Cassetti; ++i)
+        cassetto->addItem(QStringLiteral("LIVELLO %1").arg(i));
+    bottoneMetti = Bottone(QStringLiteral("&Metti nel cassetto"), this);
+    bottoneTogli = Bottone(QStringLiteral("T&ogli dal cassetto"), this);
+    cassetti = ConNome(new QLabel(this), QStringLiteral("Cassetti"));
+    avviso = ConNome(new QLabel(this), QStringLiteral("Avviso"));
+    avviso->setWordWrap(true);
+
+    auto *sinistra = new QVBoxLayout;
+    sinistra->addWidget(new QLabel(QStringLiteral("Liste"), this));
+    sinistra->addWidget(elencoListe);
+    auto *destra = new QFormLayout;
+    auto *rigaNome = new QHBoxLayout;
+    rigaNome->addWidget(nome);
+    rigaNome->addWidget(bottoneNuovaLista);
+    rigaNome->addWidget(bottoneRinomina);
+    destra->addRow(QStringLiteral("&Nome:"), rigaNome);
+    destra->addRow(QStringLiteral("Parole:"), parole);
+    auto *rigaParola = new QHBoxLayout;
+    rigaParola->addWidget(parola);
+    rigaParola->addWidget(bottoneNuovaParola);
+    destra->addRow(QStringLiteral("&Parola:"), rigaParola);
+    destra->addRow(QStringLiteral("Pron&uncia:"), pronuncia);
+    auto *rigaComandi = new QHBoxLayout;
+    rigaComandi->addWidget(bottoneAscolta);
+    rigaComandi->addWidget(bottoneTogliParola);
+    destra->addRow(rigaComandi);
+    auto *rigaCassetto = new QHBoxLayout;
+    rigaCassetto->addWidget(cassetto);
+    rigaCassetto->addWidget(bottoneMetti);
+    rigaCassetto->addWidget(bottoneTogli);
+    destra->addRow(QStringLiteral("&Cassetto:"), rigaCassetto);
+    destra->addRow(cassetti);
+    destra->addRow(avviso);
+    auto *tutto = new QHBoxLayout(this);
+    tutto->addLayout(sinistra, 1);
+    tutto->addLayout(destra, 2);
+
+    connect(elencoListe, &QListWidget::currentRowChanged, this, &Angolo::scegliLista);
+    connect(bottoneNuovaLista, &QPushButton::clicked, this, &Angolo::nuovaLista);
+    connect(bottoneRinomina, &QPushButton::clicked, this, &Angolo::rinomina);
+    connect(nome, &QLineEdit::returnPressed, this, [this] { lista ? rinomina() : nuovaLista(); });
+    connect(bottoneNuovaParola, &QPushButton::clicked, this, &Angolo::nuovaParola);
+    connect(parola, &QLineEdit::returnPressed, this, &Angolo::nuovaParola);
+    connect(pronuncia, &QLineEdit::returnPressed, this, &Angolo::cambiaPronuncia);
+    connect(bottoneTogliParola, &QPushButton::clicked, this, &Angolo::togliParola);
+    connect(bottoneAscolta, &QPushButton::clicked, this, &Angolo::ascolta);
+    connect(bottoneMetti, &QPushButton::clicked, this, &Angolo::mettiNelCassetto);
+    connect(bottoneTogli, &QPushButton::clicked, this, &Angolo::togliDalCassetto);
+    connect(parole, &QListWidget::currentRowChanged, this, [this](int riga) {
+        pronuncia->setText(lista && riga >= 0 && riga < lista->lista.parole.size() ? lista->lista.parole.at(riga).pronuncia
+                                                                                 : QString());
+    });
+
+    aggiornaListe();
+    mostraCassetti();
+}
+
+void Angolo::avvisa(const QString &testo)
+{
+    avviso->setText(testo);
+}
+
+void Angolo::aggiornaListe(const QString &daScegliere)
+{
+    QStringList scartate;
+    const QList<Liste::Trovata> tutte = liste.tutte(&scartate);
+    const QSignalBlocker blocco(elencoListe);
+    elencoListe->clear();
+    int riga = -1;
+    for (const Liste::Trovata &trovata : tutte) {
+        auto *voce = new QListWidgetItem(trovata.lista.nome + (trovata.diSistema ? QStringLiteral(" (della scuola)") : QString()),
+                                         elencoListe);
+        voce->setData(Qt::UserRole, trovata.id);
+        if (trovata.id == daScegliere)
+            riga = elencoListe->count() - 1;
+    }
+    if (!scartate.isEmpty())
+        avvisa(QStringLiteral("Liste che non si possono leggere: ") + scartate.join(QStringLiteral("; ")));
+    elencoListe->setCurrentRow(riga);
+    scegliLista();
+}
+
+void Angolo::scegliLista()
+{
+    const QListWidgetItem *voce = elencoListe->currentItem();
+    lista = voce ? liste.trova(voce->data(Qt::UserRole).toString()) : std::nullopt;
+    nome->setText(lista ? lista->lista.nome : QString());
+    mostraParole();
+    const bool propria = modificabile();
+    for (QWidget *w : std::initializer_list<QWidget *>{parola, pronuncia, bottoneNuovaParola, bottoneTogliParola})
+        w->setEnabled(propria);
+    bottoneAscolta->setEnabled(lista.has_value());
+    bottoneMetti->setEnabled(lista.has_value());
+}
+
+void Angolo::mostraParole()
+{
+    parole->clear();
+    if (!lista)
+        return;
+    for (const VoceLista &voce : lista->lista.parole)
+        parole->addItem(voce.parola);
+}
+
+void Angolo::mostraCassetti()
+{
+    QStringList righe;
+    const auto tutti = liste.cassetti();
+    for (int i = 0; i < Liste::Cassetti; ++i) {
+        const Liste::Cassetto &c = tutti[std::size_t(i)];
+        righe << QStringLiteral("LIVELLO %1: %2").arg(i + 1).arg(c.id.isEmpty() ? QStringLiteral("le parole del gioco") : c.nome);
+    }
+    cassetti->setText(righe.join(u'\n'));
+}
+
+bool Angolo::salva()
+{
+    QString errore;
+    if (!liste.salva(lista->id, lista->lista, errore)) {
+        avvisa(errore);
+        return false;
+    }
+    return true;
+}
+
+void Angolo::nuovaLista()
+{
+    const QString testo = nome->text();
+    if (const QString perche = Lista::ControllaNome(testo); !perche.isEmpty() || !nome->hasAcceptableInput()) {
+        avvisa(perche.isEmpty() ? QStringLiteral("Il nome non sta sul cassetto: va accorciato.") : perche);
+        nome->setFocus();
+        return;
+    }
+    Lista nuova;
+    nuova.nome = testo;
+    const QString id = liste.nuovoId(testo);
+    QString errore;
+    if (!liste.salva(id, nuova, errore)) {
+        avvisa(errore);
+        return;
+    }
+    avvisa(QStringLiteral("Lista «%1» creata.").arg(testo));
+    aggiornaListe(id);
+    parola->setFocus();
+}
+
+void Angolo::rinomina()
+{
+    if (!modificabile())
+        return;
+    const QString testo = nome->text();
+    if (const QString perche = Lista::ControllaNome(testo); !perche.isEmpty() || !nome->hasAcceptableInput()) {
+        avvisa(perche.isEmpty() ? QStringLiteral("Il nome non sta sul cassetto: va accorciato.") : perche);
+        return;
+    }
+    lista->lista.nome = testo;
+    if (!salva())
+        return;
+    // A drawer that holds the list shows its new name.
+    const auto tutti = liste.cassetti();
+    QString errore;
+    for (int i = 0; i < Liste::Cassetti; ++i) {
+        if (tutti[std::size_t(i)].id == lista->id && !liste.metti(i, lista->id, errore))
+            avvisa(errore);
+    }
+    aggiornaListe(lista->id);
+    mostraCassetti();
+}
+
+void Angolo::nuovaParola()
+{
+    if (!modificabile()) {
+        avvisa(QStringLiteral("Prima scegli o crea una lista."));
+        return;
+    }
+    const QString testo = parola->text();
+    QString perche = lista->lista.ControllaNuova(testo);
+    if (perche.isEmpty() && !parola->hasAcceptableInput())
+        perche = QStringLiteral("La parola non sta nella casella del gioco.");
+    if (perche.isEmpty())
+        perche = Lista::ControllaPronuncia(pronuncia->text());
+    if (!perche.isEmpty()) {
+        avvisa(perche);
+        return;
+    }
+    lista->lista.parole.append({testo, pronuncia->text()});
+    if (!salva()) {
+        lista->lista.parole.removeLast();
+        return;
+    }
+    mostraParole();
+    parole->setCurrentRow(parole->count() - 1);
+    parola->clear();
+    pronuncia->clear();
+    avvisa(lista->lista.parole.size() == Lista::MassimoParole
+               ? QStringLiteral("Parola aggiunta. La lista ora è piena: %1 parole.").arg(Lista::MassimoParole)
+               : QStringLiteral("Parola «%1» aggiunta.").arg(testo));
+    parola->setFocus();
+}
+
+void Angolo::cambiaPronuncia()
+{
+    const int riga = parole->currentRow();
+    if (!modificabile() || riga < 0)
+        return;
+    if (const QString perche = Lista::ControllaPronuncia(pronuncia->text()); !perche.isEmpty()) {
+        avvisa(perche);
+        return;
+    }
+    lista->lista.parole[riga].pronuncia = pronuncia->text();
+    if (salva())
+        avvisa(QStringLiteral("Pronuncia di «%1» salvata.").arg(lista->lista.parole.at(riga).parola));
+}
+
+void Angolo::togliParola()
+{
+    const int riga = parole->currentRow();
+    if (!modificabile() || riga < 0)
+        return;
+    const VoceLista tolta = lista->lista.parole.takeAt(riga);
+    if (!salva()) {
+        lista->lista.parole.insert(riga, tolta);
+        return;
+    }
+    // Its sound and pictures go with it: a word typed again later must not find them.
+    for (const QString &estensione : {QStringLiteral(".wav"), QStringLiteral(".jpg"), QStringLiteral("@2x.jpg")})
+        QFile::remove(lista->cartella + u'/' + tolta.parola + estensione);
+    mostraParole();
+    parole->setCurrentRow(std::min(riga, int(parole->count()) - 1));
+    avvisa(QStringLiteral("Parola «%1» tolta.").arg(tolta.parola));
+}
+
+void Angolo::ascolta()
+{
+    const QListWidgetItem *voce = parole->currentItem();
+    if (!lista || !voce)
+        return;
+    const QString file = lista->cartella + u'/' + voce->text() + QStringLiteral(".wav");
+    if (!QFile::exists(file)) {
+        avvisa(QStringLiteral("«%1» non ha ancora una voce.").arg(voce->text()));
+        return;
+    }
+    lettore.suona(file);
+}
+
+void Angolo::mettiNelCassetto()
+{
+    if (!lista)
+        return;
+    QString errore;
+    if (!liste.metti(cassetto->currentIndex(), lista->id, errore)) {
+        avvisa(errore);
+        return;
+    }
+    mostraCassetti();
+    avvisa(QStringLiteral("«%1» è nel cassetto %2.").arg(lista->lista.nome, cassetto->currentText()));
+}
+
+void Angolo::togliDalCassetto()
+{
+    QString errore;
+    if (!liste.togli(cassetto->currentIndex(), errore)) {
+        avvisa(errore);
+        return;
+    }
+    mostraCassetti();
+    avvisa(QStringLiteral("Nel cassetto %1 tornano le parole del gioco.").arg(cassetto->currentText()));
+}

@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's corner used as she would: by the keyboard and by its controls' Italian names.
+
+#include "Angolo.h"
+#include "Registratori.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The control the teacher's screen reader names so.
+template <typename T>
+T *chiamato(QWidget &finestra, const QString &nome)
+{
+    for (T *w : finestra.findChildren<T *>()) {
+        if (w->accessibleName() == nome)
+            return w;
+    }
+    qWarning("no control named %s", qPrintable(nome));
+    return nullptr;
+}
+
+struct Angolino
+{
+    QTemporaryDir casa;
+    LettoreRegistratore lettore;
+    Liste liste{casa.path(), {}};
+    std::unique_ptr<Angolo> angolo;
+
+    Angolo &apri()
+    {
+        angolo = std::make_unique<Angolo>(liste, lettore);
+        angolo->show();
+        angolo->activateWindow();
+        if (!QTest::qWaitForWindowActive(angolo.get()))
+            qWarning("the corner did not become active");
+        return *angolo;
+    }
+
+    QString avviso() { return chiamato<QLabel>(*angolo, QStringLiteral("Avviso"))->text(); }
+    void clic(const QString &nome) { QTest::mouseClick(chiamato<QPushButton>(*angolo, nome), Qt::LeftButton); }
+    void scrivi(const QString &campo, const QString &testo)
+    {
+        QLineEdit *c = chiamato<QLineEdit>(*angolo, campo);
+        c->setFocus();
+        digita(c, testo);
+    }
+
+    // Each character a key of its own, accented letters too.
+    static void digita(QWidget *w, const QString &testo)
+    {
+        for (const QChar c : testo)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+};
+
+} // namespace
+
+class TestAngolo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tuttoDallaTastiera();
+    void letteraRifiutataMentreSiScrive_data();
+    void letteraRifiutataMentreSiScrive();
+    void parolaDoppiaOListaPiena();
+    void nomeTroppoLungoPerIlCassetto();
+    void cassetti();
+    void listaDellaScuolaNonSiTocca();
+    void nomiAccessibili();
+};
+
+void TestAngolo::tuttoDallaTastiera()
+{
+    Angolino a;
+    Angolo &angolo = a.apri();
+    a.scrivi(QStringLiteral("Nome della lista"), QStringLiteral("gn e gl"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(a.avviso().contains(QStringLiteral("creata")), qPrintable(a.avviso()));
+    // The word field takes the focus: words follow one another with Enter.
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Parola"));
+    for (const QString &p : {QStringLiteral("gnomo"), QStringLiteral("l'àncora"), QStringLiteral("alice 1")}) {
+        Angolino::digita(QApplication::focusWidget(), p);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QVERIFY(angolo.scelta());
+    const std::optional<Liste::Trovata> salvata = a.liste.trova(angolo.scelta()->id);
+    QVERIFY(salvata);
+    QCOMPARE(salvata->lista.nome, QStringLiteral("GN E GL"));
+    QStringList parole;
+    for (const VoceLista &v : salvata->lista.parole)
+        parole << v.parola;
+    QCOMPARE(parole, (QStringList{QStringLiteral("GNOMO"), QStringLiteral("L'ÀNCORA"), QStringLiteral("ALICE 1")}));
+
+    // Into a drawer, with Tab and the keys alone.
+    QComboBox *cassetto = chiamato<QComboBox>(angolo, QStringLiteral("Cassetto"));
+    cassetto->setFocus();
+    QTest::keyClick(cassetto, Qt::Key_Down);
+    QTest::keyClick(cassetto, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Metti nel cassetto"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(a.liste.cassetti()[1].id, angolo.scelta()->id);
+    QCOMPARE(a.liste.cassetti()[1].nome, QStringLiteral("GN E GL"));
+}
+
+void TestAngolo::letteraRifiutataMentreSiScrive_data()
+{
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("resta");
+    QTest::addColumn<QString>("perche");
+
+    QTest::newRow("a full stop") << "CANE." << "CANE" << "«.»";
+    QTest::newRow("a letter of another language") << "NIÑO" << "NIO" << "«Ñ»";
+    QTest::newRow("lower case becomes capitals") << "caffè" << "CAFFÈ" << "";
+    QTest::newRow("a space between parts") << "ALICE 1" << "ALICE 1" << "";
+    QTest::newRow("too long for the box") << "PRECIPITEVOLISSIMEVOLMENTE" << "PRECIPITEVOLISSIMEVO" << "casella";
+}
+
+void TestAngolo::letteraRifiutataMentreSiScrive()
+{
+    QFETCH(QString, tasti);
+    QFETCH(QString, resta);
+    QFETCH(QString, perche);
+    Angolino a;
+    a.apri();
+    a.scrivi(QStringLiteral("Nome della lista"), QStringLiteral("PROVA"));
+    a.clic(QStringLiteral("Nuova lista"));
+    a.scrivi(QStringLiteral("Parola"), tasti);
+    const QString scritta = chiamato<QLineEdit>(*a.angolo, QStringLiteral("Parola"))->text();
+    if (perche == QStringLiteral("casella"))
+        QVERIFY2(resta.startsWith(scritta.left(10)) && scritta.size() < tasti.size(), qPrintable(scritta));
+    else
+        QCOMPARE(scritta, resta);
+    if (perche.isEmpty())
+        QVERIFY2(a.avviso().contains(QStringLiteral("creata")), qPrintable(a.avviso()));
+    else
+        QVERIFY2(a.avviso().contains(perche), qPrintable(a.avviso()));
+}
+
+void TestAngolo::parolaDoppiaOListaPiena()
+{
+    Angolino a;
+    Lista lista;
+    lista.nome = QStringLiteral("PIENA");
+    for (int i = 0; i < Lista::MassimoParole - 1; ++i)
+        lista.parole.append({QStringLiteral("P%1").arg(i), {}});
+    QString errore;
+    QVERIFY(a.liste.salva(QStringLiteral("piena"), lista, errore));
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+
+    a.scrivi(QStringLiteral("Parola"), QStringLiteral("P3"));
+    a.clic(QStringLiteral("Nuova parola"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("già nella lista")), qPrintable(a.avviso()));
+
+    chiamato<QLineEdit>(angolo, QStringLiteral("Parola"))->clear();
+    a.scrivi(QStringLiteral("Parola"), QStringLiteral("ULTIMA"));
+    a.clic(QStringLiteral("Nuova parola"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("ora è piena")), qPrintable(a.avviso()));
+    a.scrivi(QStringLiteral("Parola"), QStringLiteral("ANCORA"));
+    a.clic(QStringLiteral("Nuova parola"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("piena: ha già 71")), qPrintable(a.avviso()));
+    QCOMPARE(a.liste.trova(QStringLiteral("piena"))->lista.parole.size(), Lista::MassimoParole);
+}
+
+void TestAngolo::nomeTroppoLungoPerIlCassetto()
+{
+    Angolino a;
+    a.apri();
+    a.scrivi(QStringLiteral("Nome della lista"), QStringLiteral("PRECIPITEVOLISSIMEVOLMENTE"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("cassetto")), qPrintable(a.avviso()));
+    a.clic(QStringLiteral("Nuova lista"));
+    // What was kept fits the drawer, and the list bears it.
+    const QList<Liste::Trovata> tutte = a.liste.tutte();
+    QCOMPARE(tutte.size(), 1);
+    QVERIFY(tutte.first().lista.nome.size() < 26);
+}
+
+void TestAngolo::cassetti()
+{
+    Angolino a;
+    Lista lista;
+    lista.nome = QStringLiteral("ORTO");
+    QString errore;
+    QVERIFY(a.liste.salva(QStringLiteral("orto"), lista, errore));
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+    chiamato<QComboBox>(angolo, QStringLiteral("Cassetto"))->setCurrentIndex(2);
+    a.clic(QStringLiteral("Metti nel cassetto"));
+    QCOMPARE(a.liste.cassetti()[2].id, QStringLiteral("orto"));
+    QVERIFY(chiamato<QLabel>(angolo, QStringLiteral("Cassetti"))->text().contains(QStringLiteral("LIVELLO 3: ORTO")));
+
+    // Renaming shows on the drawer too.
+    QLineEdit *nome = chiamato<QLineEdit>(angolo, QStringLiteral("Nome della lista"));
+    nome->clear();
+    a.scrivi(QStringLiteral("Nome della lista"), QStringLiteral("ORTO 2"));
+    a.clic(QStringLiteral("Rinomina"));
+    QCOMPARE(a.liste.cassetti()[2].nome, QStringLiteral("ORTO 2"));
+
+    a.clic(QStringLiteral("Togli dal cassetto"));
+    QVERIFY(a.liste.cassetti()[2].id.isEmpty());
+    QVERIFY(chiamato<QLabel>(angolo, QStringLiteral("Cassetti"))->text().contains(QStringLiteral("LIVELLO 3: le parole del gioco")));
+}
+
+void TestAngolo::listaDellaScuolaNonSiTocca()
+{
+    QTemporaryDir scuola;
+    Angolino a;
+    a.liste = Liste(a.casa.path(), {scuola.path()});
+    Lista lista;
+    lista.nome = QStringLiteral("SCUOLA");
+    lista.parole = {{QStringLiteral("BANCO"), {}}};
+    QDir().mkpath(scuola.filePath(QStringLiteral("scuola")));
+    QFile file(scuola.filePath(QStringLiteral("scuola/lista.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(lista.json());
+    file.close();
+
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+    QVERIFY(angolo.scelta() && angolo.scelta()->diSistema);
+    QVERIFY(!chiamato<QLineEdit>(angolo, QStringLiteral("Parola"))->isEnabled());
+    // It can still go in a drawer.
+    a.clic(QStringLiteral("Metti nel cassetto"));
+    QCOMPARE(a.liste.cassetti()[0].id, QStringLiteral("scuola"));
+}
+
+void TestAngolo::nomiAccessibili()
+{
+    Angolino a;
+    Angolo &angolo = a.apri();
+    for (const QString &nome : {QStringLiteral("Nuova lista"), QStringLiteral("Nuova parola"), QStringLiteral("Ascolta"),
+                                QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto")})
+        QVERIFY2(chiamato<QPushButton>(angolo, nome), qPrintable(nome));
+    // Every control the keyboard reaches has a name a screen reader can say.
+    for (QWidget *w : angolo.findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&angolo))
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+    }
+}
+
+QTEST_MAIN(TestAngolo)
+#include "tst_angolo.moc"
