@@ -274,10 +274,15 @@ def main():
     for nome, p in RITRATTI.items():
         scrivi(cartella, 'ritratto_' + nome.lower().replace(' ', ''), '0 0 200 200', testa(p))
     scrivi(cartella, 'bambina', '0 40 200 262', figura_intera(BAMBINA, 0, 0, 1, gonna=True))
-    # IO: the index finger on the own chest, the other arm open, the smile of "me!"
+    # IO: in class, the one child whose hand shoots up, the other finger on the own chest: "me!"
     pelle = PELLE[IO['pelle']]
-    scrivi(cartella, 'io', '0 40 200 262', figura_intera(IO, 0, 0, 1, braccio_sx='fuori', braccio_dx='petto')
-           + f'<path d="M106 180 L86 168" stroke="{pelle}" stroke-width="8" stroke-linecap="round"/>')
+    nuca = lambda x, capelli: (f'<path d="M{x - 44} 302 C{x - 44} 270 {x + 44} 270 {x + 44} 302 Z" fill="#90a4ae"/>'
+                               f'<circle cx="{x}" cy="262" r="30" fill="{capelli}"/>')
+    scrivi(cartella, 'io', '-50 0 300 302', figura_intera(IO, 0, 0, 1, braccio_sx='saluta', braccio_dx='petto')
+           + f'<path d="M106 180 L86 168" stroke="{pelle}" stroke-width="8" stroke-linecap="round"/>'
+           + f'<path d="M30 66 L26 44" stroke="{pelle}" stroke-width="8" stroke-linecap="round"/>'
+           + '<path d="M8 40 L-6 30 M12 26 L6 10 M48 40 L62 30" stroke="#fbc02d" stroke-width="5" stroke-linecap="round"/>'
+           + nuca(-10, '#4e342e') + nuca(210, '#212121'))
     # GEMELLI: two identical boys side by side, apart enough to read as two.
     scrivi(cartella, 'gemelli_figure', '0 40 380 262',
            figura_intera(GEMELLO, 0, 0, 1) + figura_intera(GEMELLO, 180, 0, 1))
