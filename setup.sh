@@ -14,6 +14,8 @@ pacchetti=(
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
     pacchetti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
+    # The teacher's corner driven over AT-SPI, as a screen reader does.
+    pacchetti+=(python3-pyatspi at-spi2-core dbus-daemon)
     # The package test: cpack with dpkg-shlibdeps, the validators.
     pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian)
 fi

@@ -3,7 +3,7 @@
 
 #include "Spazi.h"
 
-#include <QComboBox>
+#include <QButtonGroup>
 #include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QValidator>
 #include <QVBoxLayout>
 
@@ -66,6 +67,14 @@ QPushButton *Bottone(const QString &testo, QWidget *genitore)
     return bottone;
 }
 
+// A label whose mnemonic moves the focus to its field, also when the field sits in a row of buttons.
+QLabel *Etichetta(const QString &testo, QWidget *campo, QWidget *genitore)
+{
+    auto *etichetta = new QLabel(testo, genitore);
+    etichetta->setBuddy(campo);
+    return etichetta;
+}
+
 template <typename Campo>
 Campo *ConNome(Campo *campo, const QString &nome)
 {
@@ -98,9 +107,16 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
     bottoneTogliParola = Bottone(QStringLiteral("&Togli parola"), this);
     bottoneAscolta = Bottone(QStringLiteral("&Ascolta"), this);
 
-    cassetto = ConNome(new QComboBox(this), QStringLiteral("Cassetto"));
-    for (int i = 1; i <= Liste::Cassetti; ++i)
-        cassetto->addItem(QStringLiteral("LIVELLO %1").arg(i));
+    // One button a drawer: each is named and pressed on its own, by keys and by screen readers.
+    cassetto = new QButtonGroup(this);
+    auto *rigaCassetti = new QHBoxLayout;
+    for (int i = 0; i < Liste::Cassetti; ++i) {
+        auto *scelta = ConNome(new QRadioButton(QStringLiteral("LIVELLO %1").arg(i + 1), this),
+                               QStringLiteral("LIVELLO %1").arg(i + 1));
+        scelta->setChecked(i == 0);
+        cassetto->addButton(scelta, i);
+        rigaCassetti->addWidget(scelta);
+    }
     bottoneMetti = Bottone(QStringLiteral("&Metti nel cassetto"), this);
     bottoneTogli = Bottone(QStringLiteral("T&ogli dal cassetto"), this);
     cassetti = ConNome(new QLabel(this), QStringLiteral("Cassetti"));
@@ -108,29 +124,29 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
     avviso->setWordWrap(true);
 
     auto *sinistra = new QVBoxLayout;
-    sinistra->addWidget(new QLabel(QStringLiteral("Liste"), this));
+    sinistra->addWidget(Etichetta(QStringLiteral("L&iste"), elencoListe, this));
     sinistra->addWidget(elencoListe);
     auto *destra = new QFormLayout;
     auto *rigaNome = new QHBoxLayout;
     rigaNome->addWidget(nome);
     rigaNome->addWidget(bottoneNuovaLista);
     rigaNome->addWidget(bottoneRinomina);
-    destra->addRow(QStringLiteral("&Nome:"), rigaNome);
-    destra->addRow(QStringLiteral("Parole:"), parole);
+    destra->addRow(Etichetta(QStringLiteral("&Nome:"), nome, this), rigaNome);
+    destra->addRow(Etichetta(QStringLiteral("Parol&e:"), parole, this), parole);
     auto *rigaParola = new QHBoxLayout;
     rigaParola->addWidget(parola);
     rigaParola->addWidget(bottoneNuovaParola);
-    destra->addRow(QStringLiteral("&Parola:"), rigaParola);
-    destra->addRow(QStringLiteral("Pron&uncia:"), pronuncia);
+    destra->addRow(Etichetta(QStringLiteral("&Parola:"), parola, this), rigaParola);
+    destra->addRow(Etichetta(QStringLiteral("Pron&uncia:"), pronuncia, this), pronuncia);
     auto *rigaComandi = new QHBoxLayout;
     rigaComandi->addWidget(bottoneAscolta);
     rigaComandi->addWidget(bottoneTogliParola);
     destra->addRow(rigaComandi);
     auto *rigaCassetto = new QHBoxLayout;
-    rigaCassetto->addWidget(cassetto);
+    rigaCassetto->addLayout(rigaCassetti);
     rigaCassetto->addWidget(bottoneMetti);
     rigaCassetto->addWidget(bottoneTogli);
-    destra->addRow(QStringLiteral("&Cassetto:"), rigaCassetto);
+    destra->addRow(Etichetta(QStringLiteral("&Cassetto:"), cassetto->button(0), this), rigaCassetto);
     destra->addRow(cassetti);
     destra->addRow(avviso);
     auto *tutto = new QHBoxLayout(this);
@@ -227,7 +243,7 @@ bool Angolo::salva()
 
 void Angolo::nuovaLista()
 {
-    const QString testo = nome->text();
+    const QString testo = Lista::Maiuscole(nome->text());
     if (const QString perche = Lista::ControllaNome(testo); !perche.isEmpty() || !nome->hasAcceptableInput()) {
         avvisa(perche.isEmpty() ? QStringLiteral("Il nome non sta sul cassetto: va accorciato.") : perche);
         nome->setFocus();
@@ -250,7 +266,7 @@ void Angolo::rinomina()
 {
     if (!modificabile())
         return;
-    const QString testo = nome->text();
+    const QString testo = Lista::Maiuscole(nome->text());
     if (const QString perche = Lista::ControllaNome(testo); !perche.isEmpty() || !nome->hasAcceptableInput()) {
         avvisa(perche.isEmpty() ? QStringLiteral("Il nome non sta sul cassetto: va accorciato.") : perche);
         return;
@@ -275,7 +291,7 @@ void Angolo::nuovaParola()
         avvisa(QStringLiteral("Prima scegli o crea una lista."));
         return;
     }
-    const QString testo = parola->text();
+    const QString testo = Lista::Maiuscole(parola->text());
     QString perche = lista->lista.ControllaNuova(testo);
     if (perche.isEmpty() && !parola->hasAcceptableInput())
         perche = QStringLiteral("La parola non sta nella casella del gioco.");
@@ -350,21 +366,21 @@ void Angolo::mettiNelCassetto()
     if (!lista)
         return;
     QString errore;
-    if (!liste.metti(cassetto->currentIndex(), lista->id, errore)) {
+    if (!liste.metti(cassetto->checkedId(), lista->id, errore)) {
         avvisa(errore);
         return;
     }
     mostraCassetti();
-    avvisa(QStringLiteral("«%1» è nel cassetto %2.").arg(lista->lista.nome, cassetto->currentText()));
+    avvisa(QStringLiteral("«%1» è nel cassetto %2.").arg(lista->lista.nome, cassetto->checkedButton()->text()));
 }
 
 void Angolo::togliDalCassetto()
 {
     QString errore;
-    if (!liste.togli(cassetto->currentIndex(), errore)) {
+    if (!liste.togli(cassetto->checkedId(), errore)) {
         avvisa(errore);
         return;
     }
     mostraCassetti();
-    avvisa(QStringLiteral("Nel cassetto %1 tornano le parole del gioco.").arg(cassetto->currentText()));
+    avvisa(QStringLiteral("Nel cassetto %1 tornano le parole del gioco.").arg(cassetto->checkedButton()->text()));
 }

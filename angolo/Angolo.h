@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class QComboBox;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -57,7 +57,7 @@ private:
     QPushButton *bottoneNuovaParola = nullptr;
     QPushButton *bottoneTogliParola = nullptr;
     QPushButton *bottoneAscolta = nullptr;
-    QComboBox *cassetto = nullptr;
+    QButtonGroup *cassetto = nullptr;
     QPushButton *bottoneMetti = nullptr;
     QPushButton *bottoneTogli = nullptr;
     QLabel *cassetti = nullptr;

@@ -4,7 +4,7 @@
 #include "Angolo.h"
 #include "Registratori.h"
 
-#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,11 +99,12 @@ void TestAngolo::tuttoDallaTastiera()
         parole << v.parola;
     QCOMPARE(parole, (QStringList{QStringLiteral("GNOMO"), QStringLiteral("L'ÀNCORA"), QStringLiteral("ALICE 1")}));
 
-    // Into a drawer, with Tab and the keys alone.
-    QComboBox *cassetto = chiamato<QComboBox>(angolo, QStringLiteral("Cassetto"));
-    cassetto->setFocus();
-    QTest::keyClick(cassetto, Qt::Key_Down);
-    QTest::keyClick(cassetto, Qt::Key_Tab);
+    // Into a drawer, with the arrows and Tab alone.
+    QRadioButton *primo = chiamato<QRadioButton>(angolo, QStringLiteral("LIVELLO 1"));
+    primo->setFocus();
+    QTest::keyClick(primo, Qt::Key_Right);
+    QVERIFY(chiamato<QRadioButton>(angolo, QStringLiteral("LIVELLO 2"))->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Metti nel cassetto"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(a.liste.cassetti()[1].id, angolo.scelta()->id);
@@ -192,7 +193,7 @@ void TestAngolo::cassetti()
     QVERIFY(a.liste.salva(QStringLiteral("orto"), lista, errore));
     Angolo &angolo = a.apri();
     chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
-    chiamato<QComboBox>(angolo, QStringLiteral("Cassetto"))->setCurrentIndex(2);
+    QTest::mouseClick(chiamato<QRadioButton>(angolo, QStringLiteral("LIVELLO 3")), Qt::LeftButton);
     a.clic(QStringLiteral("Metti nel cassetto"));
     QCOMPARE(a.liste.cassetti()[2].id, QStringLiteral("orto"));
     QVERIFY(chiamato<QLabel>(angolo, QStringLiteral("Cassetti"))->text().contains(QStringLiteral("LIVELLO 3: ORTO")));

@@ -1,0 +1,37 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The teacher's corner driven over AT-SPI, under a private X server and session bus; then the
+# classroom shows the list in its drawer. usage: atspi.sh ZIBALDO
+zibaldo=$1
+qui=$(dirname "$0")
+for comando in Xvfb dbus-run-session /usr/bin/python3; do
+    command -v $comando >/dev/null || { echo "$comando missing: skipped"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "python3-pyatspi missing: skipped"; exit 77; }
+[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || exec dbus-run-session -- sh "$0" "$@"
+
+tmp=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "Xvfb did not start: skipped"; exit 77; }
+export DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export XDG_DATA_HOME="$tmp/dati" XDG_CONFIG_HOME="$tmp/config" PULSE_SERVER=unix:/nonexistent
+sbaglio() { echo "FAIL: $*"; exit 1; }
+
+gira() { # part of angolo.py, then the program is closed
+    "$zibaldo" $2 >"$tmp/$1.log" 2>&1 &
+    pid=$!
+    timeout 60 /usr/bin/python3 "$qui/atspi/angolo.py" "$1" || { kill $pid; cat "$tmp/$1.log"; sbaglio "$1 over AT-SPI"; }
+    kill $pid
+    wait $pid 2>/dev/null
+}
+
+gira corner --maestra
+lista="$XDG_DATA_HOME/zibaldo/liste/casa/lista.json"
+[ -f "$lista" ] || sbaglio "no list file at $lista"
+grep -q '"SEDIA"' "$lista" && grep -q '"TAVOLO"' "$lista" && grep -q '"CASA"' "$lista" || sbaglio "the list lacks its name or words: $(cat "$lista")"
+grep -q '"lista": "casa"' "$XDG_DATA_HOME/zibaldo/cassetti.json" || sbaglio "the drawer does not hold the list"
+gira classroom
+echo "PASS"

@@ -1,0 +1,88 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The teacher's corner driven as a screen reader drives it: every control found by its Italian
+# accessible name over AT-SPI, text given through its editable text, buttons pressed by their action.
+# usage: angolo.py corner   (makes a list CASA with two words and puts it in LIVELLO 2)
+#        angolo.py classroom (checks the drawer's caption)
+import sys
+import time
+
+import pyatspi
+
+
+def trova(nodo, nome, ruolo=None):
+    if nodo is None:
+        return None
+    try:
+        if nodo.name == nome and (ruolo is None or nodo.getRoleName() == ruolo):
+            return nodo
+        for i in range(nodo.childCount):
+            trovato = trova(nodo.getChildAtIndex(i), nome, ruolo)
+            if trovato:
+                return trovato
+    except Exception:
+        return None
+    return None
+
+
+def programma(nome_finestra):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(150):
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == 'zibaldo' and trova(app, nome_finestra):
+                return app
+        time.sleep(0.2)
+    sys.exit('no window "%s" on the accessibility bus' % nome_finestra)
+
+
+def controllo(app, nome, ruolo=None):
+    trovato = trova(app, nome, ruolo)
+    if trovato is None:
+        sys.exit('no control named "%s"' % nome)
+    return trovato
+
+
+def scrivi(app, nome, testo):
+    campo = controllo(app, nome, 'text')
+    if not campo.queryEditableText().setTextContents(testo):
+        sys.exit('"%s" took no text' % nome)
+
+
+def premi(app, nome, ruolo='push button'):
+    bottone = controllo(app, nome, ruolo)
+    azioni = bottone.queryAction()
+    for i in range(azioni.nActions):
+        if azioni.getName(i) in ('Press', 'press', 'click', 'Toggle'):
+            azioni.doAction(i)
+            time.sleep(0.3)
+            return
+    sys.exit('"%s" cannot be pressed' % nome)
+
+
+def avviso(app):
+    etichetta = controllo(app, 'Avviso')
+    return etichetta.queryText().getText(0, -1) if 'Text' in pyatspi.listInterfaces(etichetta) else etichetta.description
+
+
+def angolo():
+    app = programma('Zibaldo - per la maestra')
+    scrivi(app, 'Nome della lista', 'casa')
+    premi(app, 'Nuova lista')
+    for parola in ('SEDIA', 'TAVOLO'):
+        scrivi(app, 'Parola', parola)
+        premi(app, 'Nuova parola')
+    premi(app, 'LIVELLO 2', 'radio button')
+    premi(app, 'Metti nel cassetto')
+    print(avviso(app))
+
+
+def aula():
+    app = programma('Form1')
+    for nome in ('CASA', 'LIVELLO 1', 'LIVELLO 3', 'AUTORI'):
+        controllo(app, nome, 'push button')
+    if trova(app, 'LIVELLO 2', 'push button'):
+        sys.exit('LIVELLO 2 still shows its own caption')
+    print('drawers: LIVELLO 1, CASA, LIVELLO 3, AUTORI')
+
+
+{'corner': angolo, 'classroom': aula}[sys.argv[1]]()
