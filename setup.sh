@@ -16,6 +16,8 @@ if [ "${1:-play}" = test ]; then
     pacchetti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
     # The package test: cpack with dpkg-shlibdeps, the validators.
     pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian)
+    # A new word's voice: the game's own Italian voice, and sox that filters it.
+    pacchetti+=(festival festvox-italp16k festlex-ifd sox)
 fi
 
 mancanti=()
