@@ -142,7 +142,9 @@ QString Voce::prepara()
 
     festival = std::make_unique<QProcess>();
     festival->setProgram(impostazioni.festival);
-    festival->setArguments({QStringLiteral("--pipe")});
+    // Festival's default heap of ten million cells takes 3 s and 330 MiB to set up; a million
+    // starts in 0.5 s with 50 MiB and says the longest text as well, sample for sample.
+    festival->setArguments({QStringLiteral("--pipe"), QStringLiteral("--heap"), QStringLiteral("1000000")});
     festival->setWorkingDirectory(lavoro.path());
     festival->start();
     if (!festival->waitForStarted(impostazioni.avvioMs))
