@@ -18,6 +18,8 @@ if [ "${1:-play}" = test ]; then
     pacchetti+=(python3-pyatspi at-spi2-core dbus-daemon)
     # The package test: cpack with dpkg-shlibdeps, the validators.
     pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian)
+    # A new word's voice: the game's own Italian voice, and sox that filters it.
+    pacchetti+=(festival festvox-italp16k festlex-ifd sox)
 fi
 
 mancanti=()

@@ -30,10 +30,14 @@ deb=$tmp/deb/zibaldo_${versione}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { ls "$tmp/deb"; echo "FAIL: no $(basename "$deb")"; exit 1; }
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes"
 dpkg-deb -f "$deb" Version Depends
+# A new word is said by the game's own voice: festival's Italian voice and sox come with the package.
+for dipendenza in festival festvox-italp16k festlex-ifd sox; do
+    dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx " *$dipendenza" || sbaglio "$dipendenza not in Depends"
+done
 
 radice=$tmp/radice
 dpkg-deb -x "$deb" "$radice"
-for atteso in usr/bin/zibaldo usr/share/zibaldo/inizio.wav usr/share/zibaldo/inizio.jpg \
+for atteso in usr/bin/zibaldo usr/share/zibaldo/inizio.wav usr/share/zibaldo/inizio.jpg usr/share/zibaldo/voce.scm \
     usr/share/applications/io.github.zibaldo.zibaldo.desktop usr/share/metainfo/io.github.zibaldo.zibaldo.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/io.github.zibaldo.zibaldo.svg usr/share/doc/zibaldo/copyright; do
     [ -f "$radice/$atteso" ] || sbaglio "$atteso not installed"

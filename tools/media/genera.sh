@@ -58,7 +58,7 @@ parla_tutto() {
     local grezzi=$LAVORO/grezzi
     mkdir -p "$grezzi"
     {
-        printf '(%s)\n(load "%s")\n(prepara_voce)\n' "$VOCE" "$QUI/voce.scm"
+        printf '(%s)\n(load "%s")\n(prepara_voce)\n' "$VOCE" "$RADICE/voce/voce.scm"
         while IFS=$'\t' read -r nome testo; do
             [ "$nome" = festa ] && { printf '(voce_festosa)\n'; continue; }
             printf '(parla "%s" "%s/%s.wav" "%s/%s.txt")\n' "$testo" "$grezzi" "$nome" "$grezzi" "$nome"

@@ -1,124 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Levels one synthesised sound for the game: cuts the voicing before the burst of a first
-// voiceless stop, trims the silence around it, brings the whole sound to a common loudness,
-// keeps the peaks below -1 dBFS, removes any offset and writes 16-bit mono PCM.
+// Levels one synthesised sound for the game with the program's own leveller (voce/livella.h).
 // Input: a mono 32-bit float WAV (as sox writes it with -e floating-point -b 32).
 
-#include "analisi.h"
+#include "livella.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
-
-namespace {
-
-using analisi::Suono;
-
-constexpr double Tetto = 0.881;          // -1.1 dBFS: below -1 dBFS after rounding to 16 bits
-constexpr double SogliaSilenzio = 0.015; // RMS of the peak: -36 dB, below the quietest consonant
-constexpr double SogliaScoppio = 0.018;  // of the loudest 5 ms: -35 dB, below the softest burst
-
-double picco(const std::vector<double> &x)
-{
-    double p = 0;
-    for (const double v : x)
-        p = std::max(p, std::abs(v));
-    return p;
-}
-
-// Keeps from a little before the first sound to the end of the last one. Sound is a 5 ms
-// stretch loud enough: the breath before a stop consonant's burst is not.
-void taglia(Suono &s)
-{
-    const double soglia = SogliaSilenzio * picco(s.campioni);
-    const std::size_t finestra = std::max(1, s.frequenza / 200);
-    const auto forte = [&](std::size_t inizio) {
-        const std::size_t fine = std::min(s.campioni.size(), inizio + finestra);
-        double somma = 0;
-        for (std::size_t i = inizio; i < fine; ++i)
-            somma += s.campioni[i] * s.campioni[i];
-        return std::sqrt(somma / double(finestra)) >= soglia;
-    };
-    std::size_t primo = 0;
-    while (primo < s.campioni.size() && !forte(primo))
-        primo += finestra / 2;
-    std::size_t ultimo = s.campioni.size();
-    while (ultimo > primo && !forte(ultimo > finestra ? ultimo - finestra : 0))
-        ultimo = ultimo > finestra / 2 ? ultimo - finestra / 2 : 0;
-    if (primo >= ultimo)
-        return;
-    primo -= std::min<std::size_t>(std::size_t(s.frequenza / 500), primo); // 2 ms
-    s.campioni = std::vector<double>(s.campioni.begin() + std::ptrdiff_t(primo),
-                                     s.campioni.begin() + std::ptrdiff_t(ultimo));
-}
-
-// Drops what comes before the burst of a first voiceless stop [da, a) (seconds): the closure
-// is silent in speech, and voicing in it makes "topo" sound like "dopo". The diphones join in
-// the middle of the stop, and the burst is in the second half: the first window there that is
-// loud enough and not mostly low.
-void togliMormorio(Suono &s, double da, double a)
-{
-    const analisi::Finestre f = analisi::finestre(s);
-    const double soglia = SogliaScoppio * f.massimo();
-    const auto inizio = std::size_t(std::max(0.0, (da + a) / 2 - 0.005) * s.frequenza) / f.passo;
-    const std::size_t fine = std::min(f.tutto.size(), std::size_t(a * s.frequenza) / f.passo);
-    for (std::size_t i = inizio; i < fine; ++i) {
-        if (f.tutto[i] >= soglia && !f.bassa(i)) {
-            s.campioni.erase(s.campioni.begin(), s.campioni.begin() + std::ptrdiff_t(i * f.passo));
-            return;
-        }
-    }
-}
-
-// Look-ahead limiter: a gain curve that never lets a sample past the ceiling and moves smoothly.
-void limita(Suono &s)
-{
-    const std::size_t n = s.campioni.size();
-    std::vector<double> guadagno(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double a = std::abs(s.campioni[i]);
-        guadagno[i] = a > Tetto ? Tetto / a : 1.0;
-    }
-    const std::size_t anticipo = std::size_t(s.frequenza * 0.002);
-    std::vector<double> minimo(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t da = i > anticipo ? i - anticipo : 0, a = std::min(n, i + anticipo + 1);
-        minimo[i] = *std::min_element(guadagno.begin() + std::ptrdiff_t(da), guadagno.begin() + std::ptrdiff_t(a));
-    }
-    const double rilascio = 1.0 - std::exp(-1.0 / (s.frequenza * 0.04));
-    const double attacco = 1.0 - std::exp(-1.0 / (s.frequenza * 0.003));
-    for (std::size_t i = 1; i < n; ++i)
-        minimo[i] = std::min(minimo[i], minimo[i - 1] + (1.0 - minimo[i - 1]) * rilascio);
-    for (std::size_t i = n - 1; i-- > 0;)
-        minimo[i] = std::min(minimo[i], minimo[i + 1] + (1.0 - minimo[i + 1]) * attacco);
-    for (std::size_t i = 0; i < n; ++i)
-        s.campioni[i] *= minimo[i];
-}
-
-void sfuma(Suono &s)
-{
-    const std::size_t entrata = std::min(s.campioni.size(), std::size_t(s.frequenza * 0.001));
-    const std::size_t uscita = std::min(s.campioni.size(), std::size_t(s.frequenza * 0.008));
-    for (std::size_t i = 0; i < entrata; ++i)
-        s.campioni[i] *= double(i) / double(entrata);
-    for (std::size_t i = 0; i < uscita; ++i)
-        s.campioni[s.campioni.size() - 1 - i] *= double(i) / double(uscita);
-}
-
-void togliOffset(Suono &s)
-{
-    double media = 0;
-    for (const double x : s.campioni)
-        media += x;
-    media /= double(s.campioni.size());
-    for (double &x : s.campioni)
-        x -= media;
-}
-
-} // namespace
+#include <optional>
+#include <utility>
 
 int main(int argc, char *argv[])
 {
@@ -128,29 +17,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     auto suono = analisi::leggiWav(argv[1]);
-    if (!suono || suono->campioni.empty() || picco(suono->campioni) == 0) {
+    std::optional<std::pair<double, double>> occlusiva;
+    if (argc == 6)
+        occlusiva = {std::atof(argv[4]), std::atof(argv[5])};
+    if (!suono || !analisi::livella(*suono, std::atof(argv[3]), occlusiva)) {
         std::fprintf(stderr, "livella: %s is not a mono WAV with sound in it\n", argv[1]);
         return 1;
     }
-    if (argc == 6)
-        togliMormorio(*suono, std::atof(argv[4]), std::atof(argv[5]));
-    taglia(*suono);
-    togliOffset(*suono);
-    const Suono originale = *suono;
-    const double obiettivo = std::atof(argv[3]);
-    // The limiter takes back part of the gain, so aim again until the loudness is reached.
-    double guadagno = std::pow(10.0, (obiettivo - analisi::sonorita(originale)) / 20);
-    for (int prova = 0; prova < 12; ++prova) {
-        *suono = originale;
-        for (double &x : suono->campioni)
-            x *= guadagno;
-        limita(*suono);
-        const double scarto = obiettivo - analisi::sonorita(*suono);
-        if (std::abs(scarto) < 0.05)
-            break;
-        guadagno *= std::pow(10.0, scarto / 20);
-    }
-    sfuma(*suono);
     if (!analisi::scriviWav16(argv[2], *suono)) {
         std::fprintf(stderr, "livella: cannot write %s\n", argv[2]);
         return 1;

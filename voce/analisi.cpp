@@ -184,7 +184,7 @@ std::optional<Suono> leggiWav(const std::string &percorso)
     return std::nullopt;
 }
 
-bool scriviWav16(const std::string &percorso, const Suono &s)
+std::string wav16(const Suono &s)
 {
     const auto byteDati = std::uint32_t(s.campioni.size() * 2);
     std::string out = "RIFF";
@@ -201,6 +201,12 @@ bool scriviWav16(const std::string &percorso, const Suono &s)
     scrivi32(out, byteDati);
     for (const double x : s.campioni)
         scrivi16(out, std::uint16_t(std::int16_t(std::lround(std::clamp(x, -1.0, 1.0) * 32767))));
+    return out;
+}
+
+bool scriviWav16(const std::string &percorso, const Suono &s)
+{
+    const std::string out = wav16(s);
     std::ofstream file(percorso, std::ios::binary);
     file.write(out.data(), std::streamsize(out.size()));
     return bool(file);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures of a spoken sound that tell whether a child can follow it: pace, pitch movement,
 // voicing before a stop's burst, loudness and the signal's hygiene. Plain C++: the media
-// pipeline levels and reports with it, and the media tests check the committed files with it.
+// pipeline and the program level with it, and the media tests check every sound with it.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +38,8 @@ constexpr double Attacco = 0.020;                // s before the sound reaches -
 // 16-bit PCM or 32-bit float, mono.
 std::optional<Suono> leggiWav(const std::string &percorso);
 bool scriviWav16(const std::string &percorso, const Suono &s);
+// The bytes of a 16-bit mono PCM WAV file.
+std::string wav16(const Suono &s);
 
 // Italian vowel nuclei of a UTF-8 text; digits count as their number words ("1" is "uno").
 // The i of ci, gi, sci, gli and the u of qu, gu before a vowel only mark the consonant.
