@@ -2,14 +2,28 @@
 #include "Form1.h"
 #include "Figura.h"
 #include "LettorePulse.h"
+#include "RigaDiComando.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    // An import from a script or the file manager opens no window and needs no display.
+    if (RigaDiComando::SenzaFinestra(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zibaldo"));
+        CartellaProgramma cartella;
+        QTextStream uscita(stdout);
+        QTextStream errori(stderr);
+        return RigaDiComando::Esegui(QCoreApplication::arguments(), RigaDiComando::ListeInstallate(cartella), uscita,
+                                     errori);
+    }
+    // The teacher's corner (--maestra), a window of its own, is chosen here, before the classroom.
+
     // With shared memory the X server answers every frame it is sent, waking the game twice
     // at each tick of the pulse; the game's frames are small, so they go by the socket.
     qputenv("QT_XCB_NO_MITSHM", "1");

@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 pacchetti=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n
-    libpulse-dev libsndfile1-dev
+    libpulse-dev libsndfile1-dev libarchive-dev
 )
 # The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
