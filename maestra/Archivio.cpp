@@ -125,6 +125,9 @@ QString ControllaFigura(const QString &parola, const QByteArray &dati, int scala
             .arg(attesa.width())
             .arg(attesa.height());
     }
+    // A file cut short still decodes, its missing rows grey: the end marker must be there.
+    if (!dati.endsWith("\xff\xd9"))
+        return QStringLiteral("%1 di «%2» è danneggiata: il file è incompleto.").arg(quale, parola);
     const QImage immagine = lettore.read();
     if (immagine.isNull() || immagine.size() != attesa)
         return QStringLiteral("%1 di «%2» è danneggiata.").arg(quale, parola);

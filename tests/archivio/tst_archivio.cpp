@@ -195,6 +195,8 @@ void TestArchivio::rifiutate_data()
                                      << "«L'AGLIO.wav» è troppo grande";
     QTest::newRow("a broken picture") << Zip(Sostituita(buone, "ABETE.jpg", jpg.left(2) + Casuali(5000, 2)))
                                       << "La figura di «ABETE» è danneggiata";
+    QTest::newRow("a picture cut short") << Zip(Sostituita(buone, "ABETE@2x.jpg", Media(QStringLiteral("ABETE@2x.jpg")).chopped(4000)))
+                                         << "La figura grande di «ABETE» è danneggiata";
     QTest::newRow("a picture that is not a JPEG")
         << Zip(Sostituita(buone, "ABETE.jpg", Casuali(5000, 3))) << "La figura di «ABETE» è danneggiata, o non è un JPEG";
     QTest::newRow("the big picture at the small size")
