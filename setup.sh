@@ -14,8 +14,8 @@ pacchetti=(
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
     pacchetti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
-    # The package test: cpack with dpkg-shlibdeps, the validators.
-    pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian)
+    # The package test: cpack with dpkg-shlibdeps, the validators, the MIME database.
+    pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian shared-mime-info)
 fi
 
 mancanti=()
