@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <archive.h>
 #include <archive_entry.h>
 #include <sndfile.h>
@@ -26,19 +28,54 @@ const QString FineSuono = QStringLiteral(".wav");
 const QString FineFigura = QStringLiteral(".jpg");
 const QString FineFigura2x = QStringLiteral("@2x.jpg");
 
-struct LiberaLettura
+// libarchive and libsndfile, opened when a list is exported or imported: linked, they and the
+// eleven libraries they bring would load before the classroom's first frame.
+#define ZIBALDO_FUNZIONI_ARCHIVE(X) \
+    X(archive_read_new) X(archive_read_free) X(archive_read_support_format_zip) X(archive_read_set_options) \
+    X(archive_read_open_memory) X(archive_read_open_fd) X(archive_read_next_header) X(archive_read_data) \
+    X(archive_entry_pathname_utf8) X(archive_entry_hardlink) X(archive_entry_symlink) X(archive_entry_filetype) \
+    X(archive_entry_is_encrypted) X(archive_entry_size_is_set) X(archive_entry_size) X(archive_write_new) \
+    X(archive_write_free) X(archive_write_set_format_zip) X(archive_write_set_options) \
+    X(archive_write_set_bytes_in_last_block) X(archive_write_open) X(archive_entry_new) X(archive_entry_free) \
+    X(archive_entry_set_pathname_utf8) X(archive_entry_set_filetype) X(archive_entry_set_perm) \
+    X(archive_entry_set_size) X(archive_write_header) X(archive_write_data) X(archive_write_close)
+#define ZIBALDO_FUNZIONI_SNDFILE(X) X(sf_open_virtual) X(sf_readf_short) X(sf_close)
+
+struct Librerie
 {
-    void operator()(archive *a) const { archive_read_free(a); }
+#define ZIBALDO_PUNTATORE(nome) decltype(&::nome) nome = nullptr;
+    ZIBALDO_FUNZIONI_ARCHIVE(ZIBALDO_PUNTATORE)
+    ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_PUNTATORE)
+#undef ZIBALDO_PUNTATORE
+
+    // Every function found, or nothing. Never closed: a second dlopen only counts a reference.
+    bool apri()
+    {
+        void *archivio = dlopen("libarchive.so.13", RTLD_LAZY | RTLD_LOCAL);
+        void *sndfile = dlopen("libsndfile.so.1", RTLD_LAZY | RTLD_LOCAL);
+        if (!archivio || !sndfile)
+            return false;
+        bool tutte = true;
+#define ZIBALDO_CERCA(libreria, nome) \
+    nome = reinterpret_cast<decltype(nome)>(dlsym(libreria, #nome)); \
+    tutte = tutte && nome;
+#define ZIBALDO_CERCA_ARCHIVE(nome) ZIBALDO_CERCA(archivio, nome)
+#define ZIBALDO_CERCA_SNDFILE(nome) ZIBALDO_CERCA(sndfile, nome)
+        ZIBALDO_FUNZIONI_ARCHIVE(ZIBALDO_CERCA_ARCHIVE)
+        ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_CERCA_SNDFILE)
+#undef ZIBALDO_CERCA_SNDFILE
+#undef ZIBALDO_CERCA_ARCHIVE
+#undef ZIBALDO_CERCA
+        return tutte;
+    }
 };
-struct LiberaScrittura
+
+QString SenzaLibrerie()
 {
-    void operator()(archive *a) const { archive_write_free(a); }
-};
-struct LiberaVoce
-{
-    void operator()(archive_entry *e) const { archive_entry_free(e); }
-};
-using Lettura = std::unique_ptr<archive, LiberaLettura>;
+    return QStringLiteral("Mancano le librerie libarchive e libsndfile: reinstallare zibaldo.");
+}
+
+using Lettura = std::unique_ptr<archive, decltype(&::archive_read_free)>;
 
 enum class Tipo { Lista, Suono, Figura, Figura2x };
 
@@ -176,16 +213,16 @@ sf_count_t Dove(void *m)
     return static_cast<Memoria *>(m)->posizione;
 }
 
-QString ControllaSuono(const QString &parola, const QByteArray &dati)
+QString ControllaSuono(const Librerie &lib, const QString &parola, const QByteArray &dati)
 {
     const QString danneggiato = QStringLiteral("Il suono di «%1» è danneggiato, o non è un WAV.").arg(parola);
     Memoria memoria{dati};
     SF_VIRTUAL_IO io{Lunghezza, Sposta, Leggi, NonScrive, Dove};
     SF_INFO info{};
-    SNDFILE *file = sf_open_virtual(&io, SFM_READ, &info, &memoria);
+    SNDFILE *file = lib.sf_open_virtual(&io, SFM_READ, &info, &memoria);
     if (!file)
         return danneggiato;
-    const std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> chiudi(file, sf_close);
+    const std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> chiudi(file, lib.sf_close);
     const int tipo = info.format & SF_FORMAT_TYPEMASK;
     const int codifica = info.format & SF_FORMAT_SUBMASK;
     const bool pcm = codifica == SF_FORMAT_PCM_U8 || codifica == SF_FORMAT_PCM_S8 || codifica == SF_FORMAT_PCM_16
@@ -201,14 +238,14 @@ QString ControllaSuono(const QString &parola, const QByteArray &dati)
     // Every sample decoded, so that a file cut short is found here and not in the classroom.
     std::vector<short> campioni(std::size_t(4096 * info.channels));
     sf_count_t letti = 0;
-    for (sf_count_t n; (n = sf_readf_short(file, campioni.data(), 4096)) > 0;)
+    for (sf_count_t n; (n = lib.sf_readf_short(file, campioni.data(), 4096)) > 0;)
         letti += n;
     if (letti != info.frames)
         return danneggiato;
     return {};
 }
 
-std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore, const Limiti &limiti)
+std::optional<Contenuto> LeggiDa(const Librerie &lib, archive *a, qint64 dimensione, QString &errore, const Limiti &limiti)
 {
     const auto rifiuta = [&errore](const QString &perche) {
         errore = perche;
@@ -224,7 +261,7 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
     std::vector<char> blocco(64 * 1024);
     for (;;) {
         archive_entry *voce = nullptr;
-        const int esito = archive_read_next_header(a, &voce);
+        const int esito = lib.archive_read_next_header(a, &voce);
         if (esito == ARCHIVE_EOF)
             break;
         if (esito != ARCHIVE_OK) {
@@ -237,7 +274,7 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
                                           "per ciascuna delle sue parole.")
                                .arg(limiti.voci));
         }
-        const char *utf8 = archive_entry_pathname_utf8(voce);
+        const char *utf8 = lib.archive_entry_pathname_utf8(voce);
         if (!utf8)
             return rifiuta(QStringLiteral("Il file contiene un nome che non si legge."));
         const QString nome = QString::fromUtf8(utf8).normalized(QString::NormalizationForm_C);
@@ -246,11 +283,11 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
                                           "della lista: rifiutato.")
                                .arg(Mostra(nome)));
         }
-        if (archive_entry_hardlink(voce) || archive_entry_symlink(voce) || archive_entry_filetype(voce) == AE_IFLNK)
+        if (lib.archive_entry_hardlink(voce) || lib.archive_entry_symlink(voce) || lib.archive_entry_filetype(voce) == AE_IFLNK)
             return rifiuta(QStringLiteral("«%1» è un collegamento a un altro file: rifiutato.").arg(Mostra(nome)));
-        if (archive_entry_filetype(voce) != AE_IFREG)
+        if (lib.archive_entry_filetype(voce) != AE_IFREG)
             return rifiuta(QStringLiteral("«%1» non è un file semplice: rifiutato.").arg(Mostra(nome)));
-        if (archive_entry_is_encrypted(voce))
+        if (lib.archive_entry_is_encrypted(voce))
             return rifiuta(QStringLiteral("«%1» è cifrato: una lista non ha password.").arg(Mostra(nome)));
         const std::optional<Nome> classe = Classifica(nome);
         if (!classe) {
@@ -264,8 +301,8 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
 
         const qint64 limite = Limite(classe->tipo, limiti);
         // The header's size is only a first refusal: the bytes are counted as they come.
-        if (archive_entry_size_is_set(voce)) {
-            const qint64 dichiarata = archive_entry_size(voce);
+        if (lib.archive_entry_size_is_set(voce)) {
+            const qint64 dichiarata = lib.archive_entry_size(voce);
             if (totale + dichiarata > sogliaBomba)
                 return rifiuta(Bomba());
             if (dichiarata > limite)
@@ -273,7 +310,7 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
         }
         QByteArray dati;
         for (;;) {
-            const la_ssize_t letti = archive_read_data(a, blocco.data(), blocco.size());
+            const la_ssize_t letti = lib.archive_read_data(a, blocco.data(), blocco.size());
             if (letti < 0)
                 return rifiuta(danneggiato);
             if (letti == 0)
@@ -287,7 +324,7 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
                 return rifiuta(QStringLiteral("Il file, aperto, supera %1 MiB.").arg(limiti.totale / MiB));
             dati.append(blocco.data(), qsizetype(letti));
         }
-        if (archive_entry_size_is_set(voce) && dati.size() != archive_entry_size(voce))
+        if (lib.archive_entry_size_is_set(voce) && dati.size() != lib.archive_entry_size(voce))
             return rifiuta(danneggiato);
         if (classe->tipo == Tipo::Lista) {
             json = std::move(dati);
@@ -310,7 +347,7 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
             return rifiuta(QStringLiteral("Il file contiene «%1», ma «%2» non è una parola della lista.")
                                .arg(Mostra(file[i].nome), Mostra(parola)));
         }
-        const QString difetto = nomi[i].tipo == Tipo::Suono ? ControllaSuono(parola, file[i].dati)
+        const QString difetto = nomi[i].tipo == Tipo::Suono ? ControllaSuono(lib, parola, file[i].dati)
                                                             : ControllaFigura(parola, file[i].dati,
                                                                               nomi[i].tipo == Tipo::Figura2x ? 2 : 1);
         if (!difetto.isEmpty())
@@ -319,22 +356,20 @@ std::optional<Contenuto> LeggiDa(archive *a, qint64 dimensione, QString &errore,
     return Contenuto{std::move(*lista), std::move(file)};
 }
 
-Lettura NuovaLettura()
+Lettura NuovaLettura(const Librerie &lib)
 {
-    Lettura a(archive_read_new());
+    Lettura a(lib.archive_read_new(), lib.archive_read_free);
     // ZIP alone: no other format, no raw data, and names as UTF-8 whatever the tool that wrote them.
-    archive_read_support_format_zip(a.get());
-    archive_read_set_options(a.get(), "zip:hdrcharset=UTF-8");
+    lib.archive_read_support_format_zip(a.get());
+    lib.archive_read_set_options(a.get(), "zip:hdrcharset=UTF-8");
     return a;
 }
 
-la_ssize_t ScriviSuFile(archive *a, void *uscita, const void *dati, size_t quanti)
+la_ssize_t ScriviSuFile(archive *, void *uscita, const void *dati, size_t quanti)
 {
     const qint64 scritti = static_cast<QSaveFile *>(uscita)->write(static_cast<const char *>(dati), qint64(quanti));
-    if (scritti != qint64(quanti)) {
-        archive_set_error(a, EIO, "write");
+    if (scritti != qint64(quanti))
         return -1;
-    }
     return la_ssize_t(scritti);
 }
 
@@ -351,12 +386,17 @@ std::optional<Contenuto> Leggi(const QByteArray &archivio, QString &errore, cons
         errore = QStringLiteral("Il file è troppo grande: al massimo %1 MiB.").arg(limiti.archivio / MiB);
         return std::nullopt;
     }
-    Lettura a = NuovaLettura();
-    if (archive_read_open_memory(a.get(), archivio.constData(), std::size_t(archivio.size())) != ARCHIVE_OK) {
+    Librerie lib;
+    if (!lib.apri()) {
+        errore = SenzaLibrerie();
+        return std::nullopt;
+    }
+    Lettura a = NuovaLettura(lib);
+    if (lib.archive_read_open_memory(a.get(), archivio.constData(), std::size_t(archivio.size())) != ARCHIVE_OK) {
         errore = QStringLiteral("Non è una lista di zibaldo: il file non è un archivio ZIP.");
         return std::nullopt;
     }
-    return LeggiDa(a.get(), archivio.size(), errore, limiti);
+    return LeggiDa(lib, a.get(), archivio.size(), errore, limiti);
 }
 
 std::optional<Contenuto> LeggiFile(const QString &percorso, QString &errore, const Limiti &limiti)
@@ -370,12 +410,17 @@ std::optional<Contenuto> LeggiFile(const QString &percorso, QString &errore, con
         errore = QStringLiteral("Il file è troppo grande: al massimo %1 MiB.").arg(limiti.archivio / MiB);
         return std::nullopt;
     }
-    Lettura a = NuovaLettura();
-    if (archive_read_open_fd(a.get(), file.handle(), 64 * 1024) != ARCHIVE_OK) {
+    Librerie lib;
+    if (!lib.apri()) {
+        errore = SenzaLibrerie();
+        return std::nullopt;
+    }
+    Lettura a = NuovaLettura(lib);
+    if (lib.archive_read_open_fd(a.get(), file.handle(), 64 * 1024) != ARCHIVE_OK) {
         errore = QStringLiteral("Non è una lista di zibaldo: il file non è un archivio ZIP.");
         return std::nullopt;
     }
-    return LeggiDa(a.get(), file.size(), errore, limiti);
+    return LeggiDa(lib, a.get(), file.size(), errore, limiti);
 }
 
 bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &errore)
@@ -386,22 +431,25 @@ bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &erro
         errore = QStringLiteral("Non si può esportare in %1: %2").arg(QDir::toNativeSeparators(percorso), perche);
         return false;
     };
+    Librerie lib;
+    if (!lib.apri())
+        return fallito(SenzaLibrerie());
     if (!uscita.open(QIODevice::WriteOnly))
         return fallito(uscita.errorString());
-    std::unique_ptr<archive, LiberaScrittura> a(archive_write_new());
-    archive_write_set_format_zip(a.get());
-    archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
-    archive_write_set_bytes_in_last_block(a.get(), 1);
-    if (archive_write_open(a.get(), &uscita, nullptr, ScriviSuFile, nullptr) != ARCHIVE_OK)
+    std::unique_ptr<archive, decltype(&::archive_write_free)> a(lib.archive_write_new(), lib.archive_write_free);
+    lib.archive_write_set_format_zip(a.get());
+    lib.archive_write_set_options(a.get(), "zip:hdrcharset=UTF-8");
+    lib.archive_write_set_bytes_in_last_block(a.get(), 1);
+    if (lib.archive_write_open(a.get(), &uscita, nullptr, ScriviSuFile, nullptr) != ARCHIVE_OK)
         return fallito(uscita.errorString());
     const auto aggiungi = [&](const QString &nome, const QByteArray &dati) {
-        std::unique_ptr<archive_entry, LiberaVoce> voce(archive_entry_new());
-        archive_entry_set_pathname_utf8(voce.get(), nome.toUtf8().constData());
-        archive_entry_set_filetype(voce.get(), AE_IFREG);
-        archive_entry_set_perm(voce.get(), 0644);
-        archive_entry_set_size(voce.get(), dati.size());
-        return archive_write_header(a.get(), voce.get()) == ARCHIVE_OK
-            && archive_write_data(a.get(), dati.constData(), std::size_t(dati.size())) == dati.size();
+        std::unique_ptr<archive_entry, decltype(&::archive_entry_free)> voce(lib.archive_entry_new(), lib.archive_entry_free);
+        lib.archive_entry_set_pathname_utf8(voce.get(), nome.toUtf8().constData());
+        lib.archive_entry_set_filetype(voce.get(), AE_IFREG);
+        lib.archive_entry_set_perm(voce.get(), 0644);
+        lib.archive_entry_set_size(voce.get(), dati.size());
+        return lib.archive_write_header(a.get(), voce.get()) == ARCHIVE_OK
+            && lib.archive_write_data(a.get(), dati.constData(), std::size_t(dati.size())) == dati.size();
     };
     if (!aggiungi(FileJson, lista.lista.json()))
         return fallito(uscita.errorString());
@@ -421,7 +469,7 @@ bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &erro
                 return fallito(uscita.errorString());
         }
     }
-    if (archive_write_close(a.get()) != ARCHIVE_OK || !uscita.commit())
+    if (lib.archive_write_close(a.get()) != ARCHIVE_OK || !uscita.commit())
         return fallito(uscita.errorString());
     return true;
 }
