@@ -3,15 +3,27 @@
 #include "Form1.h"
 #include "Figura.h"
 #include "LettorePulse.h"
+#include "RigaDiComando.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextStream>
 
 #include <optional>
 
 int main(int argc, char *argv[])
 {
+    // An import from a script or the file manager opens no window and needs no display.
+    if (RigaDiComando::SenzaFinestra(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("zibaldo"));
+        CartellaProgramma cartella;
+        QTextStream uscita(stdout);
+        QTextStream errori(stderr);
+        return RigaDiComando::Esegui(QCoreApplication::arguments(), RigaDiComando::ListeInstallate(cartella), uscita,
+                                     errori);
+    }
     // With shared memory the X server answers every frame it is sent, waking the game twice
     // at each tick of the pulse; the game's frames are small, so they go by the socket.
     qputenv("QT_XCB_NO_MITSHM", "1");
@@ -26,7 +38,6 @@ int main(int argc, char *argv[])
     const QCommandLineOption maestra(QStringLiteral("maestra"),
                                      QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti."));
     parametri.addOption(maestra);
-    parametri.addHelpOption();
     parametri.process(app);
 
     // Qt's Italian texts are first needed well after the first frame.
@@ -37,7 +48,7 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     CasualeStd casuale;
     CartellaProgramma cartella;
-    const Liste liste(cartella.datiUtente(), Liste::CartelleDiSistema(cartella.percorso()));
+    const Liste liste = RigaDiComando::ListeInstallate(cartella);
     // The teacher's corner is a program of its own: the classroom never leads there.
     if (parametri.isSet(maestra)) {
         traduzioni.emplace();

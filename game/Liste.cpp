@@ -57,8 +57,8 @@ QStringList Liste::CartelleDiSistema(const QString &programma)
     // The first is the user's own.
     const QStringList dati = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (qsizetype i = 1; i < dati.size(); ++i)
-        cartelle << dati.at(i) + QStringLiteral("/zibaldo/liste");
-    const QString propria = programma + QStringLiteral("/liste");
+        cartelle << QDir::cleanPath(dati.at(i) + QStringLiteral("/zibaldo/liste"));
+    const QString propria = QDir::cleanPath(programma + QStringLiteral("/liste"));
     if (!cartelle.contains(propria))
         cartelle << propria;
     return cartelle;

@@ -10,7 +10,7 @@ build=$1
 portatile=$2
 versione=$3
 
-for comando in cpack dpkg dpkg-deb file appstreamcli desktop-file-validate lintian Xvfb xdotool setpriv; do
+for comando in cpack dpkg dpkg-deb file appstreamcli desktop-file-validate lintian Xvfb xdotool setpriv update-mime-database; do
     command -v "$comando" >/dev/null || { echo "$comando missing: skipped"; exit 77; }
 done
 
@@ -117,6 +117,26 @@ for posizione in 1 2; do
 done
 [ "$(ls -A "$dati/zibaldo")" = 0.txt ] || sbaglio "data folder holds: $(ls -A "$dati/zibaldo")"
 impronta "$radice" | diff "$tmp/prima" - || sbaglio "something was written into the install"
+
+echo "== a list file: its type, and imported by the installed program with no display"
+mime=$tmp/mime
+mkdir -p "$mime/packages"
+cp "$radice"/usr/share/mime/packages/io.github.zibaldo.zibaldo.xml "$mime/packages/" || sbaglio "no MIME type installed"
+update-mime-database "$mime" >/dev/null 2>&1 || sbaglio "update-mime-database"
+grep -q 'application/x-zibaldo-lista:\*\.zibaldo' "$mime/globs2" || sbaglio "*.zibaldo is not application/x-zibaldo-lista"
+grep -q '^MimeType=application/x-zibaldo-lista;' "$radice"/usr/share/applications/io.github.zibaldo.zibaldo.importa.desktop \
+    || sbaglio "no desktop entry opens a list file"
+(cd "$(dirname "$0")/fuzz/archivio" && cmake -E tar cf "$tmp/prova.zibaldo" --format=zip lista.json A.wav)
+chmod 644 "$tmp/prova.zibaldo"
+dati=$casa/dati-importa
+if setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH=/usr/bin:/bin HOME="$casa" \
+    XDG_DATA_HOME="$dati" "$radice/usr/bin/zibaldo" --importa "$tmp/prova.zibaldo" --cassetto 1 >"$tmp/importa.log" 2>&1; then
+    grep -q '^Lista «PROVA» importata in .*, nel cassetto LIVELLO 1\.$' "$tmp/importa.log" || sbaglio "import said: $(cat "$tmp/importa.log")"
+    cmp -s "$(dirname "$0")/fuzz/archivio/A.wav" "$dati/zibaldo/liste/prova/A.wav" || sbaglio "the list's voice was not imported"
+    grep -q '"lista": "prova"' "$dati/zibaldo/cassetti.json" || sbaglio "the list is not in drawer 1"
+else
+    sbaglio "import failed: $(cat "$tmp/importa.log")"
+fi
 
 echo "== portable copy nobody can write, played as nobody"
 cp -r "$portatile" "$tmp/portatile"
