@@ -5,6 +5,7 @@
 #include "LettorePulse.h"
 #include "RigaDiComando.h"
 #include "ServiziQt.h"
+#include "Sintesi.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -53,7 +54,10 @@ int main(int argc, char *argv[])
     if (parametri.isSet(maestra)) {
         traduzioni.emplace();
         lettore.avvia();
-        Angolo angolo(liste, lettore);
+        // Festival starts with the corner, so that the first new word is heard at once.
+        voce::Sintesi sintesi(voce::Impostazioni::dallaCartella(cartella.percorso()));
+        sintesi.prepara();
+        Angolo angolo(liste, lettore, &sintesi);
         angolo.resize(900, 600);
         angolo.show();
         return app.exec();

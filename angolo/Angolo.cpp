@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Angolo.h"
 
+#include "Archivio.h"
+#include "Sintesi.h"
 #include "Spazi.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -84,8 +88,8 @@ Campo *ConNome(Campo *campo, const QString &nome)
 
 } // namespace
 
-Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
-    : QWidget(genitore), liste(elenchi), lettore(suoni)
+Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidget *genitore)
+    : QWidget(genitore), liste(elenchi), lettore(suoni), sintesi(voci)
 {
     setWindowTitle(QStringLiteral("Zibaldo - per la maestra"));
     const auto mostraAvviso = [this](const QString &testo) { avvisa(testo); };
@@ -96,6 +100,8 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
                                   QStringLiteral("Il nome non sta sul cassetto: va accorciato."), mostraAvviso, nome));
     bottoneNuovaLista = Bottone(QStringLiteral("Nuova &lista"), this);
     auto *bottoneRinomina = Bottone(QStringLiteral("&Rinomina"), this);
+    bottoneEsporta = Bottone(QStringLiteral("E&sporta"), this);
+    auto *bottoneImporta = Bottone(QStringLiteral("&Importa"), this);
 
     parole = ConNome(new QListWidget(this), QStringLiteral("Parole"));
     parola = ConNome(new QLineEdit(this), QStringLiteral("Parola"));
@@ -124,8 +130,12 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
     avviso->setWordWrap(true);
 
     auto *sinistra = new QVBoxLayout;
-    sinistra->addWidget(Etichetta(QStringLiteral("L&iste"), elencoListe, this));
+    sinistra->addWidget(Etichetta(QStringLiteral("Liste"), elencoListe, this));
     sinistra->addWidget(elencoListe);
+    auto *rigaFile = new QHBoxLayout;
+    rigaFile->addWidget(bottoneImporta);
+    rigaFile->addWidget(bottoneEsporta);
+    sinistra->addLayout(rigaFile);
     auto *destra = new QFormLayout;
     auto *rigaNome = new QHBoxLayout;
     rigaNome->addWidget(nome);
@@ -162,6 +172,16 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, QWidget *genitore)
     connect(pronuncia, &QLineEdit::returnPressed, this, &Angolo::cambiaPronuncia);
     connect(bottoneTogliParola, &QPushButton::clicked, this, &Angolo::togliParola);
     connect(bottoneAscolta, &QPushButton::clicked, this, &Angolo::ascolta);
+    connect(bottoneEsporta, &QPushButton::clicked, this, &Angolo::esporta);
+    connect(bottoneImporta, &QPushButton::clicked, this, &Angolo::importa);
+    if (sintesi) {
+        connect(sintesi, &voce::Sintesi::pronta, this, &Angolo::vocePronta);
+        connect(sintesi, &voce::Sintesi::fallita, this, [this](const QString &, const QString &messaggio) { avvisa(messaggio); });
+        connect(sintesi, &voce::Sintesi::preparata, this, [this](const QString &messaggio) {
+            if (!messaggio.isEmpty())
+                avvisa(messaggio);
+        });
+    }
     connect(bottoneMetti, &QPushButton::clicked, this, &Angolo::mettiNelCassetto);
     connect(bottoneTogli, &QPushButton::clicked, this, &Angolo::togliDalCassetto);
     connect(parole, &QListWidget::currentRowChanged, this, [this](int riga) {
@@ -208,6 +228,7 @@ void Angolo::scegliLista()
     for (QWidget *w : std::initializer_list<QWidget *>{parola, pronuncia, bottoneNuovaParola, bottoneTogliParola})
         w->setEnabled(propria);
     bottoneAscolta->setEnabled(lista.has_value());
+    bottoneEsporta->setEnabled(lista.has_value());
     bottoneMetti->setEnabled(lista.has_value());
 }
 
@@ -306,6 +327,7 @@ void Angolo::nuovaParola()
         lista->lista.parole.removeLast();
         return;
     }
+    daiVoce(lista->lista.parole.last());
     mostraParole();
     parole->setCurrentRow(parole->count() - 1);
     parola->clear();
@@ -326,8 +348,10 @@ void Angolo::cambiaPronuncia()
         return;
     }
     lista->lista.parole[riga].pronuncia = pronuncia->text();
-    if (salva())
+    if (salva()) {
         avvisa(QStringLiteral("Pronuncia di «%1» salvata.").arg(lista->lista.parole.at(riga).parola));
+        daiVoce(lista->lista.parole.at(riga));
+    }
 }
 
 void Angolo::togliParola()
@@ -354,11 +378,65 @@ void Angolo::ascolta()
     if (!lista || !voce)
         return;
     const QString file = lista->cartella + u'/' + voce->text() + QStringLiteral(".wav");
-    if (!QFile::exists(file)) {
+    if (QFile::exists(file)) {
+        lettore.suona(file);
+        return;
+    }
+    const int riga = parole->currentRow();
+    if (!sintesi || !modificabile() || riga < 0) {
         avvisa(QStringLiteral("«%1» non ha ancora una voce.").arg(voce->text()));
         return;
     }
-    lettore.suona(file);
+    daiVoce(lista->lista.parole.at(riga));
+}
+
+void Angolo::daiVoce(const VoceLista &voce)
+{
+    if (!sintesi || !modificabile())
+        return;
+    daSentire = lista->cartella + u'/' + voce.parola + QStringLiteral(".wav");
+    sintesi->parla(voce.parola, voce.pronuncia, daSentire);
+}
+
+void Angolo::vocePronta(const QString &file)
+{
+    // A new word is heard as soon as its voice is made.
+    if (file == daSentire)
+        lettore.suona(file);
+}
+
+void Angolo::esporta()
+{
+    if (!lista)
+        return;
+    const QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Esporta la lista"),
+        QDir::home().filePath(lista->lista.nome + QStringLiteral(".zibaldo")),
+        QStringLiteral("Liste di zibaldo (*.zibaldo)"), nullptr, QFileDialog::DontUseNativeDialog);
+    if (file.isEmpty())
+        return;
+    QString errore;
+    if (Archivio::Esporta(*lista, file, errore))
+        avvisa(QStringLiteral("Lista esportata in %1.").arg(QDir::toNativeSeparators(file)));
+    else
+        avvisa(errore);
+}
+
+void Angolo::importa()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Importa una lista"), QDir::homePath(),
+                                                      QStringLiteral("Liste di zibaldo (*.zibaldo)"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (file.isEmpty())
+        return;
+    QString errore;
+    const std::optional<QString> id = Importa(file, liste, errore);
+    if (!id) {
+        avvisa(errore);
+        return;
+    }
+    aggiornaListe(*id);
+    avvisa(QStringLiteral("Lista «%1» importata.").arg(lista ? lista->lista.nome : *id));
 }
 
 void Angolo::mettiNelCassetto()

@@ -14,6 +14,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace voce {
+class Sintesi;
+}
+
 // The teacher's corner: her lists, their words, and the drawers they go in. A window of its own,
 // opened by `zibaldo --maestra`, never from the classroom. Every change is saved at once; every
 // control has an Italian accessible name and is reached by the keyboard.
@@ -22,7 +26,8 @@ class Angolo : public QWidget
     Q_OBJECT
 
 public:
-    Angolo(const Liste &liste, Lettore &lettore, QWidget *genitore = nullptr);
+    // sintesi: the game's voice for new words; without it a word has the voice it was given.
+    Angolo(const Liste &liste, Lettore &lettore, voce::Sintesi *sintesi = nullptr, QWidget *genitore = nullptr);
 
     // The list being edited, as last saved.
     const std::optional<Liste::Trovata> &scelta() const { return lista; }
@@ -36,6 +41,10 @@ private:
     void togliParola();
     void cambiaPronuncia();
     void ascolta();
+    void esporta();
+    void importa();
+    void daiVoce(const VoceLista &voce);
+    void vocePronta(const QString &file);
     void mettiNelCassetto();
     void togliDalCassetto();
     void mostraParole();
@@ -46,6 +55,9 @@ private:
 
     const Liste &liste;
     Lettore &lettore;
+    voce::Sintesi *sintesi;
+    // The voice being made that is to be heard when ready.
+    QString daSentire;
     std::optional<Liste::Trovata> lista;
 
     QListWidget *elencoListe = nullptr;
@@ -57,6 +69,7 @@ private:
     QPushButton *bottoneNuovaParola = nullptr;
     QPushButton *bottoneTogliParola = nullptr;
     QPushButton *bottoneAscolta = nullptr;
+    QPushButton *bottoneEsporta = nullptr;
     QButtonGroup *cassetto = nullptr;
     QPushButton *bottoneMetti = nullptr;
     QPushButton *bottoneTogli = nullptr;

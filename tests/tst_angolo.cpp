@@ -5,6 +5,7 @@
 #include "Registratori.h"
 
 #include <QRadioButton>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,19 @@ T *chiamato(QWidget &finestra, const QString &nome)
     }
     qWarning("no control named %s", qPrintable(nome));
     return nullptr;
+}
+
+// Answers the next file dialog as the teacher would: the path typed into its name field, then Enter.
+void rispondiAlDialogo(const QString &percorso)
+{
+    QTimer::singleShot(200, [percorso] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        auto *campo = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        campo->setText(percorso);
+        QTest::keyClick(campo, Qt::Key_Return);
+    });
 }
 
 struct Angolino
@@ -74,6 +88,7 @@ private slots:
     void nomeTroppoLungoPerIlCassetto();
     void cassetti();
     void listaDellaScuolaNonSiTocca();
+    void esportaEImporta();
     void nomiAccessibili();
 };
 
@@ -233,12 +248,50 @@ void TestAngolo::listaDellaScuolaNonSiTocca()
     QCOMPARE(a.liste.cassetti()[0].id, QStringLiteral("scuola"));
 }
 
+void TestAngolo::esportaEImporta()
+{
+    Angolino a;
+    Lista lista;
+    lista.nome = QStringLiteral("ORTO");
+    lista.parole = {{QStringLiteral("ZUCCA"), {}}, {QStringLiteral("CAROTA"), QStringLiteral("caròta")}};
+    QString errore;
+    QVERIFY(a.liste.salva(QStringLiteral("orto"), lista, errore));
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+    QTemporaryDir fuori;
+    const QString file = fuori.filePath(QStringLiteral("orto.zibaldo"));
+
+    rispondiAlDialogo(file);
+    a.clic(QStringLiteral("Esporta"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("esportata")), qPrintable(a.avviso()));
+    QVERIFY(QFileInfo(file).size() > 0);
+
+    rispondiAlDialogo(file);
+    a.clic(QStringLiteral("Importa"));
+    QVERIFY2(a.avviso().contains(QStringLiteral("importata")), qPrintable(a.avviso()));
+    QCOMPARE(angolo.scelta()->id, QStringLiteral("orto-2"));
+    QCOMPARE(angolo.scelta()->lista, lista);
+
+    // A file that is no list is refused with its reason, and nothing is added.
+    const QString rotto = fuori.filePath(QStringLiteral("rotto.zibaldo"));
+    QFile f(rotto);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("non è un archivio");
+    f.close();
+    rispondiAlDialogo(rotto);
+    a.clic(QStringLiteral("Importa"));
+    QVERIFY(!a.avviso().contains(QStringLiteral("importata")));
+    QVERIFY(!a.avviso().isEmpty());
+    QCOMPARE(a.liste.tutte().size(), 2);
+}
+
 void TestAngolo::nomiAccessibili()
 {
     Angolino a;
     Angolo &angolo = a.apri();
     for (const QString &nome : {QStringLiteral("Nuova lista"), QStringLiteral("Nuova parola"), QStringLiteral("Ascolta"),
-                                QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto")})
+                                QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto"),
+                                QStringLiteral("Esporta"), QStringLiteral("Importa")})
         QVERIFY2(chiamato<QPushButton>(angolo, nome), qPrintable(nome));
     // Every control the keyboard reaches has a name a screen reader can say.
     for (QWidget *w : angolo.findChildren<QWidget *>()) {

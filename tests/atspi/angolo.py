@@ -3,6 +3,7 @@
 # accessible name over AT-SPI, text given through its editable text, buttons pressed by their action.
 # usage: angolo.py corner   (makes a list CASA with two words and puts it in LIVELLO 2)
 #        angolo.py classroom (checks the drawer's caption)
+import os
 import sys
 import time
 
@@ -74,6 +75,15 @@ def angolo():
     premi(app, 'LIVELLO 2', 'radio button')
     premi(app, 'Metti nel cassetto')
     print(avviso(app))
+    # Each new word is given the game's voice.
+    cartella = os.path.join(os.environ['XDG_DATA_HOME'], 'zibaldo', 'liste', 'casa')
+    voci = [os.path.join(cartella, p + '.wav') for p in ('SEDIA', 'TAVOLO')]
+    for _ in range(150):
+        if all(os.path.exists(v) and os.path.getsize(v) > 1000 for v in voci):
+            print('voices made')
+            return
+        time.sleep(0.2)
+    sys.exit('no voice for the new words: ' + avviso(app))
 
 
 def aula():

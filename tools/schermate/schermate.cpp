@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots of the real window: at the start, and
 // during play with a word on the board and two letters typed.
-// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala]
+// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo]
 //   intero: the play shot in full screen, as F11 gives it (run on a 1920 x 1080 screen)
 //   scala:  the play shot at the screen's scale factor (run with QT_SCALE_FACTOR=2)
+//   angolo: the teacher's corner with a list of hers, put in LIVELLO 2
 // schermate.sh runs all three on offscreen screens.
 
+#include "Angolo.h"
 #include "Form1.h"
 #include "ServiziQt.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +36,25 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString modo = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (modo == QStringLiteral("angolo")) {
+        QTemporaryDir casa;
+        const Liste liste(casa.path(), {});
+        Lista lista;
+        lista.nome = QStringLiteral("GN E GL");
+        for (const char *parola : {"GNOMO", "AGLIO", "FOGLIA", "GNU", "CONIGLIO", "BAGNO"})
+            lista.parole.append({QString::fromUtf8(parola), {}});
+        QString errore;
+        if (!liste.salva(QStringLiteral("gn-e-gl"), lista, errore) || !liste.metti(1, QStringLiteral("gn-e-gl"), errore))
+            qWarning("%s", qPrintable(errore));
+        Muto muto;
+        Angolo angolo(liste, muto);
+        angolo.resize(900, 520);
+        angolo.show();
+        QTest::qWait(50);
+        angolo.findChild<QListWidget *>()->setCurrentRow(0);
+        angolo.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-angolo.png")));
+        return 0;
+    }
     // A copy of the program folder, so that no progress file of the real one changes.
     QTemporaryDir copia;
     const QDir sorgente(QString::fromLocal8Bit(argv[1]));
