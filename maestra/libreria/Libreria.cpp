@@ -115,13 +115,14 @@ QString Libreria::normalizza(const QString &testo)
 
 int Libreria::punteggio(const Chiavi &c, const QString &q) const
 {
+    // A whole word found beats a word begun: "mela" is the red apple before the aubergine.
     if (c.nome == q)
         return 0;
-    if (c.nome.startsWith(q))
+    if (c.paroleNome.contains(q) || (c.nome.startsWith(q) && c.nome.at(q.size()) == QLatin1Char(' ')))
         return 1;
-    if (c.paroleNome.contains(q))
-        return 2;
     if (c.parole.contains(q))
+        return 2;
+    if (c.nome.startsWith(q))
         return 3;
     for (const QString &parola : c.paroleNome)
         if (parola.startsWith(q))

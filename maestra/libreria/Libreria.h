@@ -41,8 +41,9 @@ public:
     ~Libreria();
 
     const std::vector<Voce> &voci() const { return elenco; }
-    // The entries that match what has been typed so far, best first: the whole name, then the
-    // name's start, a word of the name, a keyword, the start of a word or keyword, then inside a name.
+    // The entries that match what has been typed so far, best first: the whole name, a whole
+    // word of the name (or its first words), a keyword, then the start of the name, of a word of
+    // the name, of a keyword, then inside the name.
     QList<int> cerca(const QString &testo, int massimo = 300) const;
 
     // A drawing's SVG text; empty for a picture or when the file is damaged.

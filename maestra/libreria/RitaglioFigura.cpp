@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RitaglioFigura.h"
 
+#include "FiguraDaFile.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -149,6 +151,22 @@ RitaglioFigura::RitaglioFigura(QWidget *genitore) : QWidget(genitore)
 void RitaglioFigura::setImmagine(const QImage &immagine)
 {
     riquadro->setImmagine(immagine);
+}
+
+QString RitaglioFigura::apri(const QString &percorso)
+{
+    const FiguraLetta letta = LeggiFigura(percorso);
+    if (letta.valida())
+        setImmagine(letta.immagine);
+    return letta.errore;
+}
+
+QString RitaglioFigura::incolla(const QImage &immagine)
+{
+    const FiguraLetta letta = ControllaFigura(immagine);
+    if (letta.valida())
+        setImmagine(letta.immagine);
+    return letta.errore;
 }
 
 QImage RitaglioFigura::anteprima() const

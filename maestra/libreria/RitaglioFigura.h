@@ -56,6 +56,10 @@ public:
 
     // A new picture, whole in the frame.
     void setImmagine(const QImage &immagine);
+    // A picture from a file (opened or dropped) or pasted data: read and checked whole first.
+    // A refused one leaves the frame as it was; returns the reason in Italian, empty when taken.
+    QString apri(const QString &percorso);
+    QString incolla(const QImage &immagine);
     CorniceFigura *cornice() const { return riquadro; }
     // What the board will show, at 1x.
     QImage anteprima() const;
