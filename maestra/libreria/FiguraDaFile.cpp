@@ -50,7 +50,8 @@ FiguraLetta DecodificaRaster(const QByteArray &dati, const char *formato)
     if (!Grandezza(dichiarata, &motivo))
         return Rifiuta(motivo);
     QImage immagine = lettore.read();
-    if (immagine.isNull() || immagine.size() != dichiarata)
+    // A photo turned by its camera's orientation tag comes out with its sides swapped.
+    if (immagine.isNull() || (immagine.size() != dichiarata && immagine.size() != dichiarata.transposed()))
         return Rifiuta(QStringLiteral("La figura è rovinata: non riesco a leggerla tutta."));
     return {std::move(immagine), {}};
 }

@@ -49,9 +49,11 @@ std::unique_ptr<Libreria> Libreria::apri(const QString &cartella, QString *error
         return fallisce(QStringLiteral("Non riesco a leggere i disegni (%1).").arg(libreria->disegni->fileName()));
 
     // The game's own pictures first: the teacher's words will sit beside them on the board.
+    // Named by their words in capitals; the classroom's backgrounds (inizio.jpg) are not words.
+    static const QRegularExpression parola(QStringLiteral("^[A-Z0-9ÀÈÉÌÒÙ' ]+\\.jpg$"));
     const QStringList foto = QDir(cartella).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     for (const QString &file : foto) {
-        if (file.contains(QLatin1Char('@')))
+        if (!parola.match(file).hasMatch())
             continue;
         Voce voce;
         voce.tipo = Voce::Tipo::Foto;

@@ -10,8 +10,9 @@ constexpr int MassimoMiniature = 800;
 
 ModelloFigure::ModelloFigure(const Libreria &l, QObject *genitore) : QAbstractListModel(genitore), libreria(l)
 {
-    // One worker: the other core is the window's, which must answer every keystroke.
+    // One worker, yielding to anything else: the window must answer every keystroke first.
     lavoratori.setMaxThreadCount(1);
+    lavoratori.setThreadPriority(QThread::IdlePriority);
     vuota = QPixmap(2 * LatoMiniatura, 2 * LatoMiniatura);
     vuota.fill(Qt::transparent);
     vuota.setDevicePixelRatio(2);

@@ -243,6 +243,9 @@ void TestLibreria::cercaNienteEVuoto()
     QVERIFY(libreria->cerca(QString()).isEmpty());
     QVERIFY(libreria->cerca(QStringLiteral("  ' ")).isEmpty());
     QVERIFY(libreria->cerca(QStringLiteral("qxzqxz")).isEmpty());
+    // The classroom's backgrounds lie beside the word pictures but are no word.
+    for (const int i : libreria->cerca(QStringLiteral("inizio")))
+        QVERIFY(libreria->voci()[i].codice != QStringLiteral("inizio.jpg"));
     // Bounded, however many match.
     QCOMPARE(libreria->cerca(QStringLiteral("a"), 50).size(), 50);
 }
