@@ -50,10 +50,10 @@ std::unique_ptr<Libreria> Libreria::apri(const QString &cartella, QString *error
 
     // The game's own pictures first: the teacher's words will sit beside them on the board.
     // Named by their words in capitals; the classroom's backgrounds (inizio.jpg) are not words.
-    static const QRegularExpression parola(QStringLiteral("^[A-Z0-9ÀÈÉÌÒÙ' ]+\\.jpg$"));
+    static const QRegularExpression nomeDiParola(QStringLiteral("^[A-Z0-9ÀÈÉÌÒÙ' ]+\\.jpg$"));
     const QStringList foto = QDir(cartella).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     for (const QString &file : foto) {
-        if (!parola.match(file).hasMatch())
+        if (!nomeDiParola.match(file).hasMatch())
             continue;
         Voce voce;
         voce.tipo = Voce::Tipo::Foto;
