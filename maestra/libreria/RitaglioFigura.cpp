@@ -3,7 +3,13 @@
 
 #include "FiguraDaFile.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,6 +88,7 @@ void CorniceFigura::keyPressEvent(QKeyEvent *evento)
         setZoom(1.0);
         break;
     default:
+        // Ctrl+V and the rest go to the frame's owner.
         QWidget::keyPressEvent(evento);
     }
 }
@@ -135,10 +142,15 @@ RitaglioFigura::RitaglioFigura(QWidget *genitore) : QWidget(genitore)
     auto *pulsanti = new QHBoxLayout;
     for (QPushButton *p : {ingrandisci, rimpicciolisci, riempi, tutta})
         pulsanti->addWidget(p);
+    messaggio = new QLabel(this);
+    messaggio->setAccessibleName(QStringLiteral("Messaggio sulla figura"));
+    messaggio->setWordWrap(true);
     auto *colonna = new QVBoxLayout(this);
     colonna->addWidget(riquadro, 0, Qt::AlignHCenter);
     colonna->addLayout(pulsanti);
+    colonna->addWidget(messaggio);
     setFocusProxy(riquadro);
+    setAcceptDrops(true);
 
     connect(ingrandisci, &QPushButton::clicked, this, [this] { riquadro->setZoom(riquadro->inquadratura().zoom() * Passo); });
     connect(rimpicciolisci, &QPushButton::clicked, this, [this] { riquadro->setZoom(riquadro->inquadratura().zoom() / Passo); });
@@ -153,12 +165,20 @@ void RitaglioFigura::setImmagine(const QImage &immagine)
     riquadro->setImmagine(immagine);
 }
 
+QString RitaglioFigura::esito(const QString &motivo)
+{
+    messaggio->setText(motivo);
+    if (!motivo.isEmpty())
+        emit rifiutata(motivo);
+    return motivo;
+}
+
 QString RitaglioFigura::apri(const QString &percorso)
 {
     const FiguraLetta letta = LeggiFigura(percorso);
     if (letta.valida())
         setImmagine(letta.immagine);
-    return letta.errore;
+    return esito(letta.errore);
 }
 
 QString RitaglioFigura::incolla(const QImage &immagine)
@@ -166,7 +186,49 @@ QString RitaglioFigura::incolla(const QImage &immagine)
     const FiguraLetta letta = ControllaFigura(immagine);
     if (letta.valida())
         setImmagine(letta.immagine);
-    return letta.errore;
+    return esito(letta.errore);
+}
+
+QString RitaglioFigura::prendi(const QMimeData &dati)
+{
+    // The bytes first: then our own bounds apply before a single pixel is decoded.
+    for (const char *tipo : {"image/png", "image/jpeg", "image/svg+xml"}) {
+        if (!dati.hasFormat(QLatin1String(tipo)))
+            continue;
+        const FiguraLetta letta = DecodificaFigura(dati.data(QLatin1String(tipo)));
+        if (letta.valida())
+            setImmagine(letta.immagine);
+        return esito(letta.errore);
+    }
+    for (const QUrl &indirizzo : dati.urls())
+        if (indirizzo.isLocalFile())
+            return apri(indirizzo.toLocalFile());
+    if (dati.hasImage())
+        return incolla(qvariant_cast<QImage>(dati.imageData()));
+    return esito(QStringLiteral("Qui si possono mettere solo foto o disegni (JPEG, PNG o SVG) da un file."));
+}
+
+void RitaglioFigura::dragEnterEvent(QDragEnterEvent *evento)
+{
+    const QMimeData *dati = evento->mimeData();
+    if (dati->hasUrls() || dati->hasImage() || dati->hasFormat(QStringLiteral("image/svg+xml")))
+        evento->acceptProposedAction();
+}
+
+void RitaglioFigura::dropEvent(QDropEvent *evento)
+{
+    prendi(*evento->mimeData());
+    evento->acceptProposedAction();
+}
+
+void RitaglioFigura::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->matches(QKeySequence::Paste)) {
+        if (const QMimeData *dati = QApplication::clipboard()->mimeData())
+            prendi(*dati);
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 QImage RitaglioFigura::anteprima() const

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+class QLabel;
+class QMimeData;
 class QPushButton;
 
 // The board's frame over a picture: the teacher drags the part to keep (mouse, or the arrow
@@ -44,7 +46,8 @@ private:
 };
 
 // The frame with its zoom buttons: what a picture from a file or the library goes through
-// before it is written as the word's picture.
+// before it is written as the word's picture. A file dropped on it, or a picture pasted
+// (Ctrl+V), is taken the same way; a refused one is said under the frame.
 class RitaglioFigura : public QWidget
 {
     Q_OBJECT
@@ -60,6 +63,8 @@ public:
     // A refused one leaves the frame as it was; returns the reason in Italian, empty when taken.
     QString apri(const QString &percorso);
     QString incolla(const QImage &immagine);
+    // What was dropped or pasted: a picture's bytes, a file, or an image the system decoded.
+    QString prendi(const QMimeData &dati);
     CorniceFigura *cornice() const { return riquadro; }
     // What the board will show, at 1x.
     QImage anteprima() const;
@@ -68,13 +73,21 @@ public:
 
 signals:
     void cambiata();
+    void rifiutata(const QString &motivo);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *evento) override;
+    void dropEvent(QDropEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void aggiorna();
+    QString esito(const QString &motivo);
 
     CorniceFigura *riquadro = nullptr;
     QPushButton *ingrandisci = nullptr;
     QPushButton *rimpicciolisci = nullptr;
     QPushButton *riempi = nullptr;
     QPushButton *tutta = nullptr;
+    QLabel *messaggio = nullptr;
 };

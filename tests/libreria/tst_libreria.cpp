@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -158,6 +161,7 @@ private slots:
     void ricercaConIlMouse();
     void miniatureSoloVisibili();
     void ritaglioConTastiEMouse();
+    void trascinaEIncolla();
     void nomiAccessibili();
 
 private:
@@ -624,6 +628,67 @@ void TestLibreria::ritaglioConTastiEMouse()
     uscita.close();
     QVERIFY(!ritaglio.apri(rotto).isEmpty());
     QCOMPARE(cornice->immagine().size(), QSize(1200, 440));
+}
+
+void TestLibreria::trascinaEIncolla()
+{
+    RitaglioFigura ritaglio;
+    ritaglio.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ritaglio));
+    QSignalSpy rifiuti(&ritaglio, &RitaglioFigura::rifiutata);
+    QTemporaryDir cartella;
+    // As the system delivers a drag: it enters the widget, which must accept it, then drops.
+    auto lascia = [&](QMimeData &dati) {
+        QDragEnterEvent entra(QPoint(150, 110), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&ritaglio, &entra);
+        QVERIFY(entra.isAccepted());
+        QDropEvent evento(QPointF(150, 110), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&ritaglio, &evento);
+    };
+
+    // A file dropped: taken.
+    const QString buona = cartella.filePath(QStringLiteral("buona.jpg"));
+    QVERIFY(Bicolore({900, 660}).save(buona));
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(buona)});
+    lascia(file);
+    QCOMPARE(ritaglio.cornice()->immagine().size(), QSize(900, 660));
+    QCOMPARE(rifiuti.size(), 0);
+
+    // A bomb dropped: refused, said under the frame, the picture kept.
+    const QString bomba = cartella.filePath(QStringLiteral("bomba.png"));
+    QFile uscita(bomba);
+    QVERIFY(uscita.open(QIODevice::WriteOnly));
+    uscita.write(BombaPng());
+    uscita.close();
+    QMimeData cattivo;
+    cattivo.setUrls({QUrl::fromLocalFile(bomba)});
+    lascia(cattivo);
+    QCOMPARE(rifiuti.size(), 1);
+    const QString motivo = rifiuti.takeFirst().at(0).toString();
+    QVERIFY(motivo.contains(QStringLiteral("troppo grande")));
+    bool mostrato = false;
+    for (auto *etichetta : ritaglio.findChildren<QLabel *>())
+        mostrato = mostrato || (etichetta->text() == motivo && !etichetta->accessibleName().isEmpty());
+    QVERIFY(mostrato);
+    QCOMPARE(ritaglio.cornice()->immagine().size(), QSize(900, 660));
+
+    // Ctrl+V with a PNG's bytes on the clipboard: decoded by our own bounds.
+    auto *appunti = new QMimeData;
+    appunti->setData(QStringLiteral("image/png"), Codifica(Bicolore({400, 300}), "png"));
+    QApplication::clipboard()->setMimeData(appunti);
+    ritaglio.cornice()->setFocus();
+    QTest::keyClick(ritaglio.cornice(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(ritaglio.cornice()->immagine().size(), QSize(400, 300));
+
+    // A pasted bomb is refused before it is decoded.
+    auto *bombaAppunti = new QMimeData;
+    bombaAppunti->setData(QStringLiteral("image/png"), BombaPng());
+    QApplication::clipboard()->setMimeData(bombaAppunti);
+    QTest::keyClick(ritaglio.cornice(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(rifiuti.size(), 1);
+    QCOMPARE(ritaglio.cornice()->immagine().size(), QSize(400, 300));
+    QApplication::clipboard()->clear();
 }
 
 void TestLibreria::nomiAccessibili()
