@@ -9,6 +9,8 @@ pacchetti=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-translations-l10n
     libpulse-dev libsndfile1-dev libarchive-dev
+    # The teacher's picture library: drawn by librsvg, its data fetched from npm at the first build.
+    librsvg2-dev npm
 )
 # The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
@@ -16,6 +18,8 @@ if [ "${1:-play}" = test ]; then
     pacchetti+=(pulseaudio pulseaudio-utils xvfb x11-utils clang libclang-rt-14-dev xdotool libxcb1-dev)
     # The teacher's corner driven over AT-SPI, as a screen reader does.
     pacchetti+=(python3-pyatspi at-spi2-core dbus-daemon)
+    # The picture library's drawings are checked against rsvg-convert's.
+    pacchetti+=(librsvg2-bin)
     # The package test: cpack with dpkg-shlibdeps, the validators, the MIME database.
     pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian shared-mime-info)
     # A new word's voice: the game's own Italian voice, and sox that filters it.
