@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 #include "Figura.h"
-#include "LettorePulse.h"
 #include "ServiziQt.h"
+#include "Sistema.h"
 
 #include <QApplication>
 
@@ -17,17 +17,17 @@ int main(int argc, char *argv[])
     // runs on GLib's loop (the sound has its own thread).
     qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
-    // The user's data folder is named after the program: ~/.local/share/zibaldo.
+    // The user's data folder is named after the program: ~/.local/share/zibaldo, %APPDATA%\zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
     // Qt's Italian texts are first needed well after the first frame.
     std::optional<TraduzioniQt> traduzioni;
 
-    LettorePulse lettore;
+    LettoreSistema lettore;
     UscitaQt uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;
-    CartellaProgramma cartella;
+    CartellaSistema cartella;
     Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella});
 
     form.Load();
