@@ -2,32 +2,38 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the Wine test sees and hears:
 #   misura.py suono REGISTRAZIONE.raw         ms of sound on a recording (s16le mono 44100 Hz)
-#   misura.py durata FILE.wav                 the file's length in ms
+#   misura.py durata FILE.wav                 ms of sound in the file itself, measured the same way
 #   misura.py diversi A.xwd B.xwd X Y W H     how many pixels of the rectangle differ between two screenshots
 import struct
 import sys
 import wave
 
 CAMPIONI = 44100
-BLOCCO = CAMPIONI // 100  # 10 ms
 SOGLIA = 1000  # of 32767: well above the null sink's silence, below a quiet voice
+
+
+def pieni(dati, frequenza):
+    """Ms of 10 ms blocks whose peak passes the threshold: a voice's pauses do not count."""
+    n = len(dati) // 2
+    campioni = struct.unpack('<%dh' % n, dati[:n * 2])
+    blocco = frequenza // 100
+    contati = 0
+    for i in range(0, n - blocco + 1, blocco):
+        if max(abs(c) for c in campioni[i:i + blocco]) > SOGLIA:
+            contati += 1
+    return contati * 10
 
 
 def suono(percorso):
     with open(percorso, 'rb') as f:
-        dati = f.read()
-    n = len(dati) // 2
-    campioni = struct.unpack('<%dh' % n, dati[:n * 2])
-    pieni = 0
-    for i in range(0, n - BLOCCO + 1, BLOCCO):
-        if max(abs(c) for c in campioni[i:i + BLOCCO]) > SOGLIA:
-            pieni += 1
-    return pieni * 10
+        return pieni(f.read(), CAMPIONI)
 
 
 def durata(percorso):
     with wave.open(percorso) as w:
-        return w.getnframes() * 1000 // w.getframerate()
+        if w.getsampwidth() != 2 or w.getnchannels() != 1:
+            sys.exit('%s: not 16-bit mono' % percorso)
+        return pieni(w.readframes(w.getnframes()), w.getframerate())
 
 
 def schermata(percorso):
@@ -35,6 +41,7 @@ def schermata(percorso):
         dati = f.read()
     campi = struct.unpack('>25I', dati[:100])
     testa, larghezza, altezza, bpp, riga, colori = campi[0], campi[4], campi[5], campi[11], campi[12], campi[19]
+    # Xvfb at depth 24 packs 3 bytes a pixel, its rows padded.
     if bpp not in (24, 32):
         sys.exit('%s: %d bits per pixel' % (percorso, bpp))
     return dati[testa + colori * 12:], larghezza, altezza, bpp // 8, riga

@@ -37,6 +37,10 @@ pulisci() {
     rm -rf "$tmp"
 }
 trap pulisci EXIT
+# What was recorded when a sound was not heard, kept for a look (s16le, mono, 44100 Hz).
+registrazioni=$build/wine-registrazioni
+rm -rf "$registrazioni"
+mkdir -p "$registrazioni"
 errori=0
 sbaglio() {
     echo "FAIL: $*"
@@ -73,7 +77,14 @@ inizio=$(ms)
 /usr/lib/wine/wineserver -w
 echo "wineboot: $(( $(ms) - inizio )) ms"
 
-registra() { parec --device=prova.monitor --raw --format=s16le --rate=44100 --channels=1 >"$1" & pid_parec=$!; }
+# The monitor streams silence too: once bytes come, the recording runs. A short latency, so that
+# little is held in parec when it is stopped.
+registra() {
+    parec --device=prova.monitor --raw --format=s16le --rate=44100 --channels=1 --latency-msec=20 >"$1" &
+    pid_parec=$!
+    for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
+    sbaglio "parec recorded nothing"
+}
 smetti() { kill "$pid_parec" 2>/dev/null || true; wait "$pid_parec" 2>/dev/null || true; pid_parec=; }
 
 # Starts a program and waits for its window "Form1"; sets finestra and avvio (ms to the window).
@@ -114,14 +125,23 @@ gioca() {
     sleep 0.2
     clic 244 171
     schermata "$tmp/prima.xwd"
-    sleep 1.5
+    sleep 2.5
     smetti
     local sentito atteso
     sentito=$(misura suono "$tmp/parola.raw")
     atteso=$(misura durata "$media/$parola.wav")
     echo "$nome: $parola heard for $sentito ms of $atteso"
-    [ "$sentito" -ge $((atteso * 7 / 10)) ] || sbaglio "$nome: the word $parola was not heard ($sentito ms of $atteso)"
-    xdotool type --delay 150 "$parola"
+    # Half the word at least: the click alone is 30 ms, and a loaded machine may drop some of Wine's sound.
+    if [ "$sentito" -lt $((atteso / 2)) ]; then
+        sbaglio "$nome: the word $parola was not heard ($sentito ms of $atteso)"
+        cp "$tmp/parola.raw" "$registrazioni/$nome-$parola.raw"
+    fi
+    # All but the last letter: the mouse stays. The last one finishes the word: it runs.
+    xdotool type --delay 150 "${parola%?}"
+    sleep 1
+    schermata "$tmp/quasi.xwd"
+    ! topo_mosso "$tmp/prima.xwd" "$tmp/quasi.xwd" || sbaglio "$nome: the mouse ran before $parola was finished"
+    xdotool type --delay 150 "${parola: -1}"
     sleep 2
     schermata "$tmp/dopo.xwd"
     topo_mosso "$tmp/prima.xwd" "$tmp/dopo.xwd" || sbaglio "$nome: typing $parola did not move the mouse"
@@ -145,8 +165,13 @@ partita() {
     smetti
     local sentito
     sentito=$(misura suono "$tmp/benvenuto.raw")
-    echo "$nome: welcome heard for $sentito ms of $(misura durata "$media/inizio.wav")"
-    [ "$sentito" -ge 1500 ] || sbaglio "$nome: the welcome was not heard ($sentito ms)"
+    local atteso
+    atteso=$(misura durata "$media/inizio.wav")
+    echo "$nome: welcome heard for $sentito ms of $atteso"
+    if [ "$sentito" -lt $((atteso / 2)) ]; then
+        sbaglio "$nome: the welcome was not heard ($sentito ms of $atteso)"
+        cp "$tmp/benvenuto.raw" "$registrazioni/$nome-benvenuto.raw"
+    fi
     gioca "$nome" "$parola"
 }
 posizione() { [ -f "$1" ] && tr -d '\r\n' <"$1" || echo "none"; }

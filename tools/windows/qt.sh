@@ -21,7 +21,9 @@ opzioni=(
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_tabletevent=OFF
-    -DFEATURE_direct2d=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+    # Direct2D stays: 6.4.2's Gui builds its DirectWrite font database only with it, and the
+    # windows plugin needs that database.
+    -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
     -DFEATURE_gui=ON -DFEATURE_widgets=ON -DFEATURE_testlib=ON
     -DFEATURE_png=ON -DFEATURE_jpeg=ON
     -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF -DFEATURE_system_zlib=OFF
@@ -32,6 +34,15 @@ opzioni=(
 impronta=$( { printf '%s\n' "$versione" "${opzioni[@]}"; cat "$qui/mingw64.cmake"; \
     x86_64-w64-mingw32-g++-posix --version | head -n1; } | sha256sum | cut -c1-12)
 prefisso=$cache/qt-6.4.2-mingw64-$tipo-$impronta
+if [ -f "$prefisso/.completo" ]; then
+    echo "$prefisso"
+    exit 0
+fi
+
+# One build at a time per machine: a second run waits, then finds the first one's Qt.
+mkdir -p "$cache"
+exec 9>"$cache/qt.lock"
+flock 9
 if [ -f "$prefisso/.completo" ]; then
     echo "$prefisso"
     exit 0
@@ -66,7 +77,8 @@ cmake --install "$costruzione" >&2
 # What the program links in carries its licences: Debian's record of every Qt source's.
 mkdir -p "$prefisso/licenze"
 cp "$sorgenti/qt6-base-6.4.2+dfsg/debian/copyright" "$prefisso/licenze/qt6-base.txt"
-echo "Qt $tipo for Windows built in $(( $(date +%s) - inizio )) s" >&2
+echo "Qt $tipo for Windows built in $(( $(date +%s) - inizio )) s; CPU time (user, system) of the steps:" >&2
+times | tail -n1 >&2
 touch "$prefisso/.completo"
 rm -rf "$costruzione"
 echo "$prefisso"
