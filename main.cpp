@@ -2,10 +2,10 @@
 #include "Angolo.h"
 #include "Form1.h"
 #include "Figura.h"
-#include "LettorePulse.h"
 #include "RigaDiComando.h"
 #include "ServiziQt.h"
 #include "Sintesi.h"
+#include "Sistema.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     if (RigaDiComando::SenzaFinestra(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("zibaldo"));
-        CartellaProgramma cartella;
+        CartellaSistema cartella;
         QTextStream uscita(stdout);
         QTextStream errori(stderr);
         return RigaDiComando::Esegui(QCoreApplication::arguments(), RigaDiComando::ListeInstallate(cartella), uscita,
@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     // runs on GLib's loop (the sound has its own thread).
     qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
-    // The user's data folder is named after the program: ~/.local/share/zibaldo.
+    // The user's data folder is named after the program: ~/.local/share/zibaldo, %APPDATA%\zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
     QCommandLineParser parametri;
@@ -44,11 +44,11 @@ int main(int argc, char *argv[])
     // Qt's Italian texts are first needed well after the first frame.
     std::optional<TraduzioniQt> traduzioni;
 
-    LettorePulse lettore;
+    LettoreSistema lettore;
     UscitaQt uscita;
     DialoghiQt dialoghi;
     CasualeStd casuale;
-    CartellaProgramma cartella;
+    CartellaSistema cartella;
     const Liste liste = RigaDiComando::ListeInstallate(cartella);
     // The teacher's corner is a program of its own: the classroom never leads there.
     if (parametri.isSet(maestra)) {

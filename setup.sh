@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing on Debian 12, builds, then plays (./setup.sh play)
-# or runs every test under the release and sanitizer builds (./setup.sh test).
+# or runs every test under the release and sanitizer builds (./setup.sh test),
+# or cross-builds for Windows, makes its .zip and installer and tests them under Wine (./setup.sh windows).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +25,13 @@ if [ "${1:-play}" = test ]; then
     pacchetti+=(dpkg-dev file appstream desktop-file-utils lintian shared-mime-info)
     # A new word's voice: the game's own Italian voice, and sox that filters it.
     pacchetti+=(festival festvox-italp16k festlex-ifd sox)
+fi
+# Windows: the cross compiler, Ninja for Qt's build, dpkg-source for Qt's Debian sources, the
+# icon maker, the installer maker, and Wine with an X server, a sound server and a screenshot
+# tool for the tests.
+if [ "${1:-play}" = windows ]; then
+    pacchetti+=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev xz-utils icoutils nsis wine64
+        xvfb xdotool x11-apps pulseaudio pulseaudio-utils python3)
 fi
 
 mancanti=()
@@ -65,8 +73,20 @@ test)
     # The benchmarks print their figures against the floor; release build only.
     ctest --preset bench
     ;;
+windows)
+    # Qt for Windows is built once per machine (about half an hour) and kept outside the checkout.
+    ZIBALDO_QT_WINDOWS=$(nice -n 19 tools/windows/qt.sh static)
+    export ZIBALDO_QT_WINDOWS
+    # The build-time picture decoder runs here, so it is built for this machine.
+    cmake --preset release
+    cmake --build --preset release -j"$(nproc)" --target zibaldo_pixel zibaldo
+    cmake --preset windows
+    cmake --build --preset windows -j"$(nproc)"
+    ls -l build/windows/pacchetti/*.zip build/windows/pacchetti/*.exe
+    ctest --preset windows
+    ;;
 *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|windows" >&2
     exit 2
     ;;
 esac

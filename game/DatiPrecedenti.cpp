@@ -12,9 +12,11 @@
 
 #include <charconv>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -28,6 +30,14 @@ constexpr qint64 RigaPiuLunga = 8;
 // anything but a regular file is refused.
 bool ApriFileRegolare(QFile &file, const QString &percorso)
 {
+#ifdef _WIN32
+    // No FIFOs among Windows files; a folder is refused here, and Qt's wide-character open
+    // reaches a user folder whose name the ANSI code page lacks.
+    if (!QFileInfo(percorso).isFile())
+        return false;
+    file.setFileName(percorso);
+    return file.open(QIODevice::ReadOnly);
+#else
     const int descrittore = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descrittore < 0)
         return false;
@@ -37,6 +47,7 @@ bool ApriFileRegolare(QFile &file, const QString &percorso)
         return true;
     ::close(descrittore);
     return false;
+#endif
 }
 
 // A save cut short before its rename leaves its temporary behind, named as

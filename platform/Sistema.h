@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The sound player and the program's folder of the system built for; CMake compiles only
+// that system's side.
+#ifdef _WIN32
+#include "CartellaWindows.h"
+#include "LettoreWindows.h"
+using LettoreSistema = LettoreWindows;
+using CartellaSistema = CartellaWindows;
+#else
+#include "LettorePulse.h"
+#include "ServiziQt.h"
+using LettoreSistema = LettorePulse;
+using CartellaSistema = CartellaProgramma;
+#endif
