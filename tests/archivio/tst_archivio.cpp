@@ -244,7 +244,7 @@ void TestArchivio::rifiutate()
     QVERIFY(ScriviFile(percorso, archivio));
 
     const std::optional<QString> id = Importa(percorso, liste, errore);
-    QVERIFY2(!id, qPrintable(*id));
+    QVERIFY2(!id, qPrintable(id.value_or(QString())));
     QVERIFY2(errore.contains(perche), qPrintable(errore));
     QCOMPARE(Impronta(casa.path()), prima);
     QVERIFY(!QFileInfo::exists(file.filePath(QStringLiteral("x.wav"))));
