@@ -11,8 +11,10 @@ pacchetti=(
     qt6-base-dev qt6-translations-l10n
     libpulse-dev libsndfile1-dev libarchive-dev
     # The teacher's picture library: drawn by librsvg, its data fetched from npm at the first build.
-    librsvg2-dev npm
+    librsvg2-dev
 )
+# Any npm will do: a Node.js installed from elsewhere brings its own, which Debian's package conflicts with.
+command -v npm >/dev/null || pacchetti+=(npm)
 # The tests start their own sound server and X server; the fuzzer needs clang and its runtime;
 # the benchmarks drive the pointer with xdotool and watch the X server through libxcb.
 if [ "${1:-play}" = test ]; then
