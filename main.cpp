@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         // Festival starts with the corner, so that the first new word is heard at once.
         voce::Sintesi sintesi(voce::Impostazioni::dallaCartella(cartella.percorso()));
         sintesi.prepara();
-        Angolo angolo(liste, lettore, &sintesi);
+        Angolo angolo(liste, lettore, &sintesi, cartella.percorso());
         angolo.resize(900, 600);
         angolo.show();
         return app.exec();

@@ -2,6 +2,8 @@
 #include "Angolo.h"
 
 #include "Archivio.h"
+#include "FiguraParola.h"
+#include "Libreria.h"
 #include "Sintesi.h"
 #include "Spazi.h"
 
@@ -88,8 +90,8 @@ Campo *ConNome(Campo *campo, const QString &nome)
 
 } // namespace
 
-Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidget *genitore)
-    : QWidget(genitore), liste(elenchi), lettore(suoni), sintesi(voci)
+Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QString figure, QWidget *genitore)
+    : QWidget(genitore), liste(elenchi), lettore(suoni), sintesi(voci), cartellaFigure(std::move(figure))
 {
     setWindowTitle(QStringLiteral("Zibaldo - per la maestra"));
     const auto mostraAvviso = [this](const QString &testo) { avvisa(testo); };
@@ -104,6 +106,8 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidge
     auto *bottoneImporta = Bottone(QStringLiteral("&Importa"), this);
 
     parole = ConNome(new QListWidget(this), QStringLiteral("Parole"));
+    // Each word with its picture as the board shows it, small: the words still without one stand out.
+    parole->setIconSize(QSize(60, 44));
     parola = ConNome(new QLineEdit(this), QStringLiteral("Parola"));
     parola->setValidator(new Filtro(Lista::ControllaParola, Spazi::StaNellaCasella,
                                     QStringLiteral("La parola non sta nella casella del gioco."), mostraAvviso, parola));
@@ -112,6 +116,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidge
     bottoneNuovaParola = Bottone(QStringLiteral("Nuo&va parola"), this);
     bottoneTogliParola = Bottone(QStringLiteral("&Togli parola"), this);
     bottoneAscolta = Bottone(QStringLiteral("&Ascolta"), this);
+    bottoneFigura = Bottone(QStringLiteral("&Figura"), this);
 
     // One button a drawer: each is named and pressed on its own, by keys and by screen readers.
     cassetto = new QButtonGroup(this);
@@ -150,6 +155,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidge
     destra->addRow(Etichetta(QStringLiteral("Pron&uncia:"), pronuncia, this), pronuncia);
     auto *rigaComandi = new QHBoxLayout;
     rigaComandi->addWidget(bottoneAscolta);
+    rigaComandi->addWidget(bottoneFigura);
     rigaComandi->addWidget(bottoneTogliParola);
     destra->addRow(rigaComandi);
     auto *rigaCassetto = new QHBoxLayout;
@@ -172,6 +178,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidge
     connect(pronuncia, &QLineEdit::returnPressed, this, &Angolo::cambiaPronuncia);
     connect(bottoneTogliParola, &QPushButton::clicked, this, &Angolo::togliParola);
     connect(bottoneAscolta, &QPushButton::clicked, this, &Angolo::ascolta);
+    connect(bottoneFigura, &QPushButton::clicked, this, &Angolo::figura);
     connect(bottoneEsporta, &QPushButton::clicked, this, &Angolo::esporta);
     connect(bottoneImporta, &QPushButton::clicked, this, &Angolo::importa);
     if (sintesi) {
@@ -185,6 +192,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QWidge
     connect(bottoneMetti, &QPushButton::clicked, this, &Angolo::mettiNelCassetto);
     connect(bottoneTogli, &QPushButton::clicked, this, &Angolo::togliDalCassetto);
     connect(parole, &QListWidget::currentRowChanged, this, [this](int riga) {
+        bottoneFigura->setEnabled(modificabile() && riga >= 0);
         pronuncia->setText(lista && riga >= 0 && riga < lista->lista.parole.size() ? lista->lista.parole.at(riga).pronuncia
                                                                                  : QString());
     });
@@ -237,8 +245,13 @@ void Angolo::mostraParole()
     parole->clear();
     if (!lista)
         return;
-    for (const VoceLista &voce : lista->lista.parole)
-        parole->addItem(voce.parola);
+    for (const VoceLista &voce : lista->lista.parole) {
+        auto *riga = new QListWidgetItem(voce.parola, parole);
+        const QImage figura(lista->cartella + u'/' + voce.parola + QStringLiteral(".jpg"));
+        if (!figura.isNull())
+            riga->setIcon(QPixmap::fromImage(figura.scaled(parole->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    bottoneFigura->setEnabled(modificabile() && parole->currentRow() >= 0);
 }
 
 void Angolo::mostraCassetti()
@@ -390,6 +403,28 @@ void Angolo::ascolta()
     daiVoce(lista->lista.parole.at(riga));
 }
 
+void Angolo::figura()
+{
+    const int riga = parole->currentRow();
+    if (!modificabile() || riga < 0)
+        return;
+    if (!libreria && erroreLibreria.isEmpty()) {
+        libreria = Libreria::apri(cartellaFigure, &erroreLibreria);
+        if (!libreria && erroreLibreria.isEmpty())
+            erroreLibreria = QStringLiteral("Le figure della libreria non ci sono.");
+    }
+    const QString scritta = lista->lista.parole.at(riga).parola;
+    FiguraParola scegli(libreria.get(), erroreLibreria, scritta, lista->cartella, this);
+    if (scegli.exec() != QDialog::Accepted)
+        return;
+    mostraParole();
+    parole->setCurrentRow(riga);
+    avvisa(QFile::exists(lista->cartella + u'/' + scritta + QStringLiteral(".jpg"))
+               ? QStringLiteral("Figura di «%1» salvata.").arg(scritta)
+               : QStringLiteral("«%1» ora è senza figura: la lavagna resta vuota.").arg(scritta));
+    parole->setFocus();
+}
+
 void Angolo::daiVoce(const VoceLista &voce)
 {
     if (!sintesi || !modificabile())
@@ -462,3 +497,5 @@ void Angolo::togliDalCassetto()
     mostraCassetti();
     avvisa(QStringLiteral("Nel cassetto %1 tornano le parole del gioco.").arg(cassetto->checkedButton()->text()));
 }
+
+Angolo::~Angolo() = default;

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class Libreria;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -27,7 +29,10 @@ class Angolo : public QWidget
 
 public:
     // sintesi: the game's voice for new words; without it a word has the voice it was given.
-    Angolo(const Liste &liste, Lettore &lettore, voce::Sintesi *sintesi = nullptr, QWidget *genitore = nullptr);
+    // cartellaFigure: where the picture library lies, opened when a picture is first chosen.
+    Angolo(const Liste &liste, Lettore &lettore, voce::Sintesi *sintesi = nullptr, QString cartellaFigure = {},
+           QWidget *genitore = nullptr);
+    ~Angolo() override;
 
     // The list being edited, as last saved.
     const std::optional<Liste::Trovata> &scelta() const { return lista; }
@@ -41,6 +46,7 @@ private:
     void togliParola();
     void cambiaPronuncia();
     void ascolta();
+    void figura();
     void esporta();
     void importa();
     void daiVoce(const VoceLista &voce);
@@ -59,6 +65,9 @@ private:
     // The voice being made that is to be heard when ready.
     QString daSentire;
     std::optional<Liste::Trovata> lista;
+    const QString cartellaFigure;
+    std::unique_ptr<Libreria> libreria;
+    QString erroreLibreria;
 
     QListWidget *elencoListe = nullptr;
     QLineEdit *nome = nullptr;
@@ -69,6 +78,7 @@ private:
     QPushButton *bottoneNuovaParola = nullptr;
     QPushButton *bottoneTogliParola = nullptr;
     QPushButton *bottoneAscolta = nullptr;
+    QPushButton *bottoneFigura = nullptr;
     QPushButton *bottoneEsporta = nullptr;
     QButtonGroup *cassetto = nullptr;
     QPushButton *bottoneMetti = nullptr;

@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <dlfcn.h>
+#include "Simboli.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -43,30 +43,21 @@ const QString FineFigura2x = QStringLiteral("@2x.jpg");
 
 struct Librerie
 {
-#define ZIBALDO_PUNTATORE(nome) decltype(&::nome) nome = nullptr;
     ZIBALDO_FUNZIONI_ARCHIVE(ZIBALDO_PUNTATORE)
     ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_PUNTATORE)
-#undef ZIBALDO_PUNTATORE
 
-    // Every function found, or nothing. Never closed: a second dlopen only counts a reference.
+    // Every function found, or nothing.
     bool apri()
     {
-        void *archivio = dlopen("libarchive.so.13", RTLD_LAZY | RTLD_LOCAL);
-        void *sndfile = dlopen("libsndfile.so.1", RTLD_LAZY | RTLD_LOCAL);
-        if (!archivio || !sndfile)
-            return false;
-        bool tutte = true;
-#define ZIBALDO_CERCA(libreria, nome) \
-    nome = reinterpret_cast<decltype(nome)>(dlsym(libreria, #nome)); \
-    tutte = tutte && nome;
-#define ZIBALDO_CERCA_ARCHIVE(nome) ZIBALDO_CERCA(archivio, nome)
-#define ZIBALDO_CERCA_SNDFILE(nome) ZIBALDO_CERCA(sndfile, nome)
+        Simboli archivio("libarchive.so.13");
+        Simboli sndfile("libsndfile.so.1");
+#define ZIBALDO_CERCA_ARCHIVE(nome) archivio.cerca(nome, #nome);
+#define ZIBALDO_CERCA_SNDFILE(nome) sndfile.cerca(nome, #nome);
         ZIBALDO_FUNZIONI_ARCHIVE(ZIBALDO_CERCA_ARCHIVE)
         ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_CERCA_SNDFILE)
 #undef ZIBALDO_CERCA_SNDFILE
 #undef ZIBALDO_CERCA_ARCHIVE
-#undef ZIBALDO_CERCA
-        return tutte;
+        return archivio.tutte() && sndfile.tutte();
     }
 };
 

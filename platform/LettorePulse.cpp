@@ -8,7 +8,7 @@
 #include <pulse/rtclock.h>
 #include <sndfile.h>
 
-#include <dlfcn.h>
+#include "Simboli.h"
 
 #include <chrono>
 
@@ -55,31 +55,21 @@ qint64 adesso()
 
 struct Librerie
 {
-#define ZIBALDO_PUNTATORE(nome) decltype(&::nome) nome = nullptr;
     ZIBALDO_FUNZIONI_PULSE(ZIBALDO_PUNTATORE)
     ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_PUNTATORE)
-#undef ZIBALDO_PUNTATORE
 
-    // Every function found, or nothing: then the player stays silent. Never closed, as a
-    // library may leave thread-exit handlers behind.
+    // Every function found, or nothing: then the player stays silent.
     bool apri()
     {
-        void *pulse = dlopen("libpulse.so.0", RTLD_LAZY | RTLD_LOCAL);
-        void *sndfile = dlopen("libsndfile.so.1", RTLD_LAZY | RTLD_LOCAL);
-        if (!pulse || !sndfile)
-            return false;
-        bool tutte = true;
-#define ZIBALDO_CERCA(libreria, nome) \
-    nome = reinterpret_cast<decltype(nome)>(dlsym(libreria, #nome)); \
-    tutte = tutte && nome;
-#define ZIBALDO_CERCA_PULSE(nome) ZIBALDO_CERCA(pulse, nome)
-#define ZIBALDO_CERCA_SNDFILE(nome) ZIBALDO_CERCA(sndfile, nome)
+        Simboli pulse("libpulse.so.0");
+        Simboli sndfile("libsndfile.so.1");
+#define ZIBALDO_CERCA_PULSE(nome) pulse.cerca(nome, #nome);
+#define ZIBALDO_CERCA_SNDFILE(nome) sndfile.cerca(nome, #nome);
         ZIBALDO_FUNZIONI_PULSE(ZIBALDO_CERCA_PULSE)
         ZIBALDO_FUNZIONI_SNDFILE(ZIBALDO_CERCA_SNDFILE)
 #undef ZIBALDO_CERCA_SNDFILE
 #undef ZIBALDO_CERCA_PULSE
-#undef ZIBALDO_CERCA
-        return tutte;
+        return pulse.tutte() && sndfile.tutte();
     }
 };
 

@@ -2,10 +2,13 @@
 // The teacher's corner used as she would: by the keyboard and by its controls' Italian names.
 
 #include "Angolo.h"
+#include "FiguraParola.h"
+#include "RitaglioFigura.h"
 #include "Registratori.h"
 
 #include <QRadioButton>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +52,7 @@ struct Angolino
 
     Angolo &apri()
     {
-        angolo = std::make_unique<Angolo>(liste, lettore);
+        angolo = std::make_unique<Angolo>(liste, lettore, nullptr, QStringLiteral(ZIBALDO_CARTELLA_PROGRAMMA));
         angolo->show();
         angolo->activateWindow();
         if (!QTest::qWaitForWindowActive(angolo.get()))
@@ -74,6 +77,50 @@ struct Angolino
     }
 };
 
+// The word picture's dialog, once it is open and has the focus; then the teacher's keys and clicks.
+// chiuso turns true when the hands are done and the dialog is closed. The dialog is looked for
+// by a timer, not waited for, since it runs its own event loop when it opens.
+void NellaFigura(bool &chiuso, std::function<void(FiguraParola &)> mani)
+{
+    chiuso = false;
+    auto *attesa = new QTimer(qApp);
+    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, &chiuso, mani = std::move(mani)] {
+        auto *dialogo = qobject_cast<FiguraParola *>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isAncestorOf(QApplication::focusWidget()))
+            return;
+        attesa->stop();
+        attesa->deleteLater();
+        // However the hands end, the dialog closes, so that a failure does not hang the test.
+        const auto chiudi = qScopeGuard([&chiuso] {
+            if (auto *aperto = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                aperto->reject();
+            chiuso = true;
+        });
+        mani(*dialogo);
+    });
+    attesa->start(20);
+}
+
+// A list of the teacher's with one word, chosen in the corner.
+Angolo &ConUnaParola(Angolino &a, const QString &parola)
+{
+    Lista lista;
+    lista.nome = QStringLiteral("ANIMALI");
+    lista.parole = {{parola, {}}};
+    QString errore;
+    if (!a.liste.salva(QStringLiteral("animali"), lista, errore))
+        qWarning("%s", qPrintable(errore));
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+    chiamato<QListWidget>(angolo, QStringLiteral("Parole"))->setCurrentRow(0);
+    return angolo;
+}
+
+QSize Dimensione(const QString &file)
+{
+    return QImageReader(file).size();
+}
+
 } // namespace
 
 class TestAngolo : public QObject
@@ -89,6 +136,10 @@ private slots:
     void cassetti();
     void listaDellaScuolaNonSiTocca();
     void esportaEImporta();
+    void figuraDallaTastiera_data();
+    void figuraDallaTastiera();
+    void senzaFigura();
+    void figuraDaUnFileRotto();
     void nomiAccessibili();
 };
 
@@ -285,11 +336,121 @@ void TestAngolo::esportaEImporta()
     QCOMPARE(a.liste.tutte().size(), 2);
 }
 
+void TestAngolo::figuraDallaTastiera_data()
+{
+    QTest::addColumn<QList<int>>("tasti");
+    QTest::addColumn<bool>("messa");
+
+    // The search starts from the word: Enter takes the first drawing found, Enter again puts it.
+    QTest::newRow("Enter on the first drawing, Enter to put it") << QList<int>{Qt::Key_Return, Qt::Key_Return} << true;
+    QTest::newRow("down to the grid, the next one, Enter, Enter")
+        << QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Return} << true;
+    QTest::newRow("the frame moved by the arrows, then Enter")
+        << QList<int>{Qt::Key_Return, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Return} << true;
+    QTest::newRow("Escape at once") << QList<int>{Qt::Key_Escape} << false;
+    QTest::newRow("chosen, then Escape") << QList<int>{Qt::Key_Return, Qt::Key_Escape} << false;
+}
+
+void TestAngolo::figuraDallaTastiera()
+{
+    QFETCH(QList<int>, tasti);
+    QFETCH(bool, messa);
+    Angolino a;
+    Angolo &angolo = ConUnaParola(a, QStringLiteral("GATTO"));
+    const QString cartella = angolo.scelta()->cartella;
+
+    bool chiuso = false;
+    NellaFigura(chiuso, [&tasti](FiguraParola &) {
+        for (const int tasto : tasti)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(tasto));
+    });
+    QListWidget *parole = chiamato<QListWidget>(angolo, QStringLiteral("Parole"));
+    parole->setFocus();
+    // Alt+F presses "Figura" the way a mnemonic does: a moment later.
+    QTest::keyClick(parole, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(chiuso);
+
+    QCOMPARE(QFile::exists(cartella + QStringLiteral("/GATTO.jpg")), messa);
+    QCOMPARE(QFile::exists(cartella + QStringLiteral("/GATTO@2x.jpg")), messa);
+    if (!messa)
+        return;
+    // The board's sizes, which the list's reader and an import demand.
+    QCOMPARE(Dimensione(cartella + QStringLiteral("/GATTO.jpg")), QSize(300, 220));
+    QCOMPARE(Dimensione(cartella + QStringLiteral("/GATTO@2x.jpg")), QSize(600, 440));
+    QVERIFY2(a.avviso().contains(QStringLiteral("salvata")), qPrintable(a.avviso()));
+    // The word now shows its picture in the corner's list.
+    QVERIFY(!chiamato<QListWidget>(angolo, QStringLiteral("Parole"))->item(0)->icon().isNull());
+    // Drawn, not white: the drawing reached the board.
+    const QImage lavagna(cartella + QStringLiteral("/GATTO.jpg"));
+    int colorati = 0;
+    for (int y = 0; y < lavagna.height(); y += 4)
+        for (int x = 0; x < lavagna.width(); x += 4)
+            colorati += qGray(lavagna.pixel(x, y)) < 200;
+    QVERIFY2(colorati > 200, qPrintable(QString::number(colorati)));
+}
+
+void TestAngolo::senzaFigura()
+{
+    Angolino a;
+    Angolo &angolo = ConUnaParola(a, QStringLiteral("GATTO"));
+    const QString cartella = angolo.scelta()->cartella;
+    bool chiuso = false;
+    NellaFigura(chiuso, [](FiguraParola &) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    a.clic(QStringLiteral("Figura"));
+    QVERIFY(chiuso);
+    QVERIFY(QFile::exists(cartella + QStringLiteral("/GATTO.jpg")));
+
+    // The picture the word has is where the dialog starts; "Senza figura" takes it away, both sizes.
+    NellaFigura(chiuso, [](FiguraParola &dialogo) {
+        QVERIFY(!dialogo.ritaglio()->anteprima().isNull());
+        QTest::mouseClick(chiamato<QPushButton>(dialogo, QStringLiteral("Senza figura")), Qt::LeftButton);
+    });
+    a.clic(QStringLiteral("Figura"));
+    QVERIFY(chiuso);
+    QVERIFY(!QFile::exists(cartella + QStringLiteral("/GATTO.jpg")));
+    QVERIFY(!QFile::exists(cartella + QStringLiteral("/GATTO@2x.jpg")));
+    QVERIFY2(a.avviso().contains(QStringLiteral("senza figura")), qPrintable(a.avviso()));
+    QVERIFY(chiamato<QListWidget>(angolo, QStringLiteral("Parole"))->item(0)->icon().isNull());
+}
+
+void TestAngolo::figuraDaUnFileRotto()
+{
+    Angolino a;
+    Angolo &angolo = ConUnaParola(a, QStringLiteral("GATTO"));
+    const QString cartella = angolo.scelta()->cartella;
+    QTemporaryDir fuori;
+    const QString rotto = fuori.filePath(QStringLiteral("gatto.png"));
+    QFile f(rotto);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x89PNG\r\n\x1a\n non è una figura");
+    f.close();
+
+    QString detto;
+    bool chiuso = false;
+    NellaFigura(chiuso, [&](FiguraParola &dialogo) {
+        rispondiAlDialogo(rotto);
+        QTest::mouseClick(chiamato<QPushButton>(dialogo, QStringLiteral("Apri un file")), Qt::LeftButton);
+        detto = chiamato<QLabel>(dialogo, QStringLiteral("Avviso sulla figura"))->text();
+        // Nothing was taken, so nothing can be put.
+        QVERIFY(dialogo.ritaglio()->cornice()->immagine().isNull());
+        QTest::mouseClick(chiamato<QPushButton>(dialogo, QStringLiteral("Metti la figura")), Qt::LeftButton);
+    });
+    a.clic(QStringLiteral("Figura"));
+    QVERIFY(chiuso);
+    QVERIFY2(!detto.isEmpty(), "the refused file was not said");
+    QVERIFY(!QFile::exists(cartella + QStringLiteral("/GATTO.jpg")));
+    QVERIFY(!QFile::exists(cartella + QStringLiteral("/GATTO@2x.jpg")));
+}
+
 void TestAngolo::nomiAccessibili()
 {
     Angolino a;
     Angolo &angolo = a.apri();
     for (const QString &nome : {QStringLiteral("Nuova lista"), QStringLiteral("Nuova parola"), QStringLiteral("Ascolta"),
+                                QStringLiteral("Figura"),
                                 QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto"),
                                 QStringLiteral("Esporta"), QStringLiteral("Importa")})
         QVERIFY2(chiamato<QPushButton>(angolo, nome), qPrintable(nome));

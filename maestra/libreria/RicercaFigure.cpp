@@ -35,6 +35,7 @@ RicercaFigure::RicercaFigure(const Libreria &l, QWidget *genitore) : QWidget(gen
     vista->setTextElideMode(Qt::ElideRight);
     vista->setSelectionMode(QAbstractItemView::SingleSelection);
     vista->setModel(risultati);
+    vista->installEventFilter(this);
 
     stato = new QLabel(this);
     stato->setAccessibleName(QStringLiteral("Quante figure"));
@@ -86,12 +87,13 @@ void RicercaFigure::scegli(int voce)
 
 bool RicercaFigure::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == campoRicerca && evento->type() == QEvent::KeyPress) {
+    if ((oggetto == campoRicerca || oggetto == vista) && evento->type() == QEvent::KeyPress) {
         const int tasto = static_cast<QKeyEvent *>(evento)->key();
-        if (tasto == Qt::Key_Down && risultati->rowCount() > 0) {
+        if (oggetto == campoRicerca && tasto == Qt::Key_Down && risultati->rowCount() > 0) {
             vista->setFocus(Qt::TabFocusReason);
             return true;
         }
+        // Taken here: the grid would pass Enter on as well, to a dialog's default button.
         if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
             scegli(selezionata());
             return true;

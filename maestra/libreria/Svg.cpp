@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include "Simboli.h"
 #include "Svg.h"
 
 #include <QXmlStreamReader>
@@ -10,16 +11,61 @@
 #include <memory>
 
 namespace {
-template<auto Libera>
+// librsvg and cairo, opened when the first drawing is drawn: linked, they and the libraries they
+// bring would load before the classroom's first frame.
+#define ZIBALDO_FUNZIONI_RSVG(X) X(rsvg_handle_new_from_data) X(rsvg_handle_render_document)
+#define ZIBALDO_FUNZIONI_CAIRO(X) \
+    X(cairo_image_surface_create_for_data) X(cairo_create) X(cairo_destroy) X(cairo_surface_flush) \
+    X(cairo_surface_status) X(cairo_surface_destroy)
+#define ZIBALDO_FUNZIONI_GOBJECT(X) X(g_object_unref)
+#define ZIBALDO_FUNZIONI_GLIB(X) X(g_error_free)
+
+struct Librerie
+{
+    ZIBALDO_FUNZIONI_RSVG(ZIBALDO_PUNTATORE)
+    ZIBALDO_FUNZIONI_CAIRO(ZIBALDO_PUNTATORE)
+    ZIBALDO_FUNZIONI_GOBJECT(ZIBALDO_PUNTATORE)
+    ZIBALDO_FUNZIONI_GLIB(ZIBALDO_PUNTATORE)
+    bool pronte = false;
+
+    Librerie()
+    {
+        Simboli rsvg("librsvg-2.so.2");
+        Simboli cairo("libcairo.so.2");
+        Simboli gobject("libgobject-2.0.so.0");
+        Simboli glib("libglib-2.0.so.0");
+#define ZIBALDO_CERCA_RSVG(nome) rsvg.cerca(nome, #nome);
+#define ZIBALDO_CERCA_CAIRO(nome) cairo.cerca(nome, #nome);
+#define ZIBALDO_CERCA_GOBJECT(nome) gobject.cerca(nome, #nome);
+#define ZIBALDO_CERCA_GLIB(nome) glib.cerca(nome, #nome);
+        ZIBALDO_FUNZIONI_RSVG(ZIBALDO_CERCA_RSVG)
+        ZIBALDO_FUNZIONI_CAIRO(ZIBALDO_CERCA_CAIRO)
+        ZIBALDO_FUNZIONI_GOBJECT(ZIBALDO_CERCA_GOBJECT)
+        ZIBALDO_FUNZIONI_GLIB(ZIBALDO_CERCA_GLIB)
+#undef ZIBALDO_CERCA_GLIB
+#undef ZIBALDO_CERCA_GOBJECT
+#undef ZIBALDO_CERCA_CAIRO
+#undef ZIBALDO_CERCA_RSVG
+        pronte = rsvg.tutte() && cairo.tutte() && gobject.tutte() && glib.tutte();
+    }
+};
+
+// Opened once, by whichever thread draws first.
+const Librerie &librerie()
+{
+    static const Librerie aperte;
+    return aperte;
+}
+
+template<typename T, auto Membro>
 struct Liberatore
 {
-    template<typename T>
-    void operator()(T *p) const { Libera(p); }
+    void operator()(T *p) const { (librerie().*Membro)(p); }
 };
-using Superficie = std::unique_ptr<cairo_surface_t, Liberatore<cairo_surface_destroy>>;
-using Contesto = std::unique_ptr<cairo_t, Liberatore<cairo_destroy>>;
-using Maniglia = std::unique_ptr<RsvgHandle, Liberatore<g_object_unref>>;
-using ErroreG = std::unique_ptr<GError, Liberatore<g_error_free>>;
+using Superficie = std::unique_ptr<cairo_surface_t, Liberatore<cairo_surface_t, &Librerie::cairo_surface_destroy>>;
+using Contesto = std::unique_ptr<cairo_t, Liberatore<cairo_t, &Librerie::cairo_destroy>>;
+using Maniglia = std::unique_ptr<RsvgHandle, Liberatore<void, &Librerie::g_object_unref>>;
+using ErroreG = std::unique_ptr<GError, Liberatore<GError, &Librerie::g_error_free>>;
 
 constexpr int MassimoElementi = 100000;
 constexpr int MassimaProfondita = 64;
@@ -45,10 +91,11 @@ bool UrlEsterno(QStringView testo)
 
 QImage DisegnaSvg(const QByteArray &svg, QSize dimensione)
 {
-    if (svg.isEmpty() || dimensione.isEmpty())
+    const Librerie &lib = librerie();
+    if (svg.isEmpty() || dimensione.isEmpty() || !lib.pronte)
         return {};
     GError *errore = nullptr;
-    Maniglia maniglia(rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()),
+    Maniglia maniglia(lib.rsvg_handle_new_from_data(reinterpret_cast<const guint8 *>(svg.constData()),
                                                 gsize(svg.size()), &errore));
     ErroreG liberaErrore(errore);
     if (!maniglia)
@@ -58,16 +105,16 @@ QImage DisegnaSvg(const QByteArray &svg, QSize dimensione)
     if (immagine.isNull())
         return {};
     immagine.fill(Qt::transparent);
-    Superficie superficie(cairo_image_surface_create_for_data(immagine.bits(), CAIRO_FORMAT_ARGB32, immagine.width(),
+    Superficie superficie(lib.cairo_image_surface_create_for_data(immagine.bits(), CAIRO_FORMAT_ARGB32, immagine.width(),
                                                               immagine.height(), int(immagine.bytesPerLine())));
-    Contesto contesto(cairo_create(superficie.get()));
+    Contesto contesto(lib.cairo_create(superficie.get()));
     const RsvgRectangle riquadro{0, 0, double(dimensione.width()), double(dimensione.height())};
     GError *erroreDisegno = nullptr;
-    const bool disegnato = rsvg_handle_render_document(maniglia.get(), contesto.get(), &riquadro, &erroreDisegno);
+    const bool disegnato = lib.rsvg_handle_render_document(maniglia.get(), contesto.get(), &riquadro, &erroreDisegno);
     ErroreG liberaErroreDisegno(erroreDisegno);
     contesto.reset();
-    cairo_surface_flush(superficie.get());
-    if (!disegnato || cairo_surface_status(superficie.get()) != CAIRO_STATUS_SUCCESS)
+    lib.cairo_surface_flush(superficie.get());
+    if (!disegnato || lib.cairo_surface_status(superficie.get()) != CAIRO_STATUS_SUCCESS)
         return {};
     return immagine;
 }

@@ -67,7 +67,8 @@ if [ ! -d "$sorgenti/qt6-base-6.4.2+dfsg" ]; then
 fi
 
 costruzione=$lavoro/build-$tipo-$impronta
-rm -rf "$costruzione" "$prefisso"
+# An interrupted build of the same inputs goes on where it stopped: ninja redoes what it had not finished.
+rm -rf "$prefisso"
 mkdir -p "$costruzione"
 inizio=$(date +%s)
 cmake -S "$sorgenti/qt6-base-6.4.2+dfsg" -B "$costruzione" -G Ninja \
