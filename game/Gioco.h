@@ -34,14 +34,15 @@ struct Variabili
 // pictures and the name of its progress file.
 struct Elenco
 {
-    Elenco(QStringList tutte = {}, QString media = {}, QString file = {})
-        : parole(std::move(tutte)), cartella(std::move(media)), filePosizione(std::move(file))
+    Elenco(QStringList tutte = {}, QString media = {}, QString file = {}, QString titolo = {})
+        : parole(std::move(tutte)), cartella(std::move(media)), filePosizione(std::move(file)), nome(std::move(titolo))
     {
     }
 
     QStringList parole;
     QString cartella;      // empty: the program's folder
     QString filePosizione; // empty: the drawer's own
+    QString nome;          // the caption on its drawer; empty: the drawer's own
 };
 
 // The rules of the game, with no window: each call is what the child did, and returns what

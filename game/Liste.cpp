@@ -240,5 +240,5 @@ Elenco Liste::elenco(int cassetto) const
     QStringList parole;
     for (const VoceLista &voce : trovata->lista.parole)
         parole << voce.parola;
-    return Elenco(parole, trovata->cartella, FilePosizione(id));
+    return Elenco(parole, trovata->cartella, FilePosizione(id), trovata->lista.nome);
 }

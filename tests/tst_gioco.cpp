@@ -79,6 +79,8 @@ private slots:
     void nessunaParolaAncora();
     void incollaSubitoDopoLaParola();
     void listaDellaMaestra();
+    void cassettoDiUnaListaCambiata_data();
+    void cassettoDiUnaListaCambiata();
     void letteraComposta_data();
     void letteraComposta();
 
@@ -789,6 +791,52 @@ void TestGioco::listaDellaMaestra()
     // No keeps the list's own place; the drawer's file of the game's own list is never written.
     QCOMPARE(b.leggi(QStringLiteral("lista-gn.txt")), QByteArray("2\r\n"));
     QVERIFY(!QFileInfo::exists(b.percorso(QStringLiteral("2.txt"))));
+}
+
+void TestGioco::cassettoDiUnaListaCambiata_data()
+{
+    QTest::addColumn<bool>("tolta");
+    QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QString>("primaParola");
+
+    // The drawers' file keeps a copy of the name; the list itself is read when its drawer opens.
+    QTest::newRow("renamed since") << false << "GN E GL 2" << "GNOMO";
+    QTest::newRow("gone since: the game's own words") << true << "LIVELLO 2" << "";
+}
+
+void TestGioco::cassettoDiUnaListaCambiata()
+{
+    QFETCH(bool, tolta);
+    QFETCH(QString, didascalia);
+    QFETCH(QString, primaParola);
+    Banco b;
+    const Liste liste(b.cartella.datiUtente(), {});
+    Lista lista;
+    lista.nome = QStringLiteral("GN E GL");
+    lista.parole = {{QStringLiteral("GNOMO"), {}}};
+    QString errore;
+    QVERIFY(liste.salva(QStringLiteral("gn"), lista, errore));
+    QVERIFY(liste.metti(1, QStringLiteral("gn"), errore));
+    b.dialoghi.risposte = {Dialoghi::No};
+    b.elenchi = [&liste](int cassetto) { return liste.elenco(cassetto); };
+    b.crea();
+    b.form->MostraCassetti(liste.cassetti());
+    Form1 &f = b.avvia();
+    QCOMPARE(f.CmdCassetto(1).text(), QStringLiteral("GN E GL"));
+
+    if (tolta) {
+        QVERIFY(QDir(liste.cartellaUtente() + QStringLiteral("/gn")).removeRecursively());
+    } else {
+        lista.nome = QStringLiteral("GN E GL 2");
+        QVERIFY(liste.salva(QStringLiteral("gn"), lista, errore));
+    }
+    QTest::mouseClick(&f.CmdCassetto(1), Qt::LeftButton);
+    QTest::mouseClick(f.Command3, Qt::LeftButton);
+    QCOMPARE(f.CmdCassetto(1).text(), didascalia);
+    if (!primaParola.isEmpty())
+        QCOMPARE(variabili(f).ParolaCorrente, primaParola);
+    else
+        QVERIFY(ElenchiParole::Parole(1).contains(variabili(f).ParolaCorrente));
 }
 
 // How a letter reaches the box: a key of its own, or a commit of a dead key or an input method.

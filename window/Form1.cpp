@@ -23,7 +23,7 @@ Pulsante *CreaPulsante(const Disegno::Pulsante &disegno, QWidget *genitore)
 
 Form1::Form1(const Servizi &esterni, Gioco::Elenchi elenchi, QWidget *genitore)
     : Finestra(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore),
-      regole(esterni.casuale, esterni.cartella, std::move(elenchi)), mostrata(regole.vista())
+      regole(esterni.casuale, esterni.cartella, ConDidascalie(std::move(elenchi))), mostrata(regole.vista())
 {
     d.setFinestra(this);
     CreaControlli();
@@ -115,9 +115,27 @@ void Form1::MostraCassetti(const std::array<Liste::Cassetto, Liste::Cassetti> &c
 {
     for (int i = 0; i < Liste::Cassetti; ++i) {
         const Liste::Cassetto &cassetto = cassetti[std::size_t(i)];
-        CmdCassetto(i).setText(cassetto.id.isEmpty() ? QString::fromLatin1(Disegno::Cassetti[std::size_t(i)].caption)
-                                                     : cassetto.nome);
+        MostraCassetto(i, cassetto.id.isEmpty() ? QString() : cassetto.nome);
     }
+}
+
+void Form1::MostraCassetto(int cassetto, const QString &nome)
+{
+    if (cassetto < 0 || cassetto >= Liste::Cassetti)
+        return;
+    CmdCassetto(cassetto).setText(nome.isEmpty() ? QString::fromLatin1(Disegno::Cassetti[std::size_t(cassetto)].caption)
+                                                 : nome);
+}
+
+Gioco::Elenchi Form1::ConDidascalie(Gioco::Elenchi elenchi)
+{
+    if (!elenchi)
+        return {};
+    return [this, elenchi = std::move(elenchi)](int cassetto) {
+        Elenco elenco = elenchi(cassetto);
+        MostraCassetto(cassetto, elenco.nome);
+        return elenco;
+    };
 }
 
 void Form1::closeEvent(QCloseEvent *evento)

@@ -81,6 +81,9 @@ private:
     // The controls as the rules left them; only what changed since the last time is touched.
     void MostraVista(const Vista &vista);
     void MostraFigura(const QString &parola);
+    // The drawer shows the name of the list it opened: renamed since, or gone (the game's own words).
+    Gioco::Elenchi ConDidascalie(Gioco::Elenchi elenchi);
+    void MostraCassetto(int cassetto, const QString &nome);
     QString File(const QString &nome) const;
 
     Servizi servizi;
