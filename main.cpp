@@ -39,6 +39,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption maestra(QStringLiteral("maestra"),
                                      QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti."));
     parametri.addOption(maestra);
+    parametri.addPositionalArgument(QStringLiteral("FILE"),
+                                    QStringLiteral("Con --maestra: le liste (NOME.zibaldo) da importare, come con Importa."),
+                                    QStringLiteral("[FILE...]"));
     parametri.process(app);
 
     // Qt's Italian texts are first needed well after the first frame.
@@ -60,6 +63,9 @@ int main(int argc, char *argv[])
         Angolo angolo(liste, lettore, &sintesi, cartella.percorso());
         angolo.resize(900, 600);
         angolo.show();
+        // A list opened from the file manager: imported in the corner, where the teacher sees how it went.
+        for (const QString &file : parametri.positionalArguments())
+            angolo.importaFile(file);
         return app.exec();
     }
 

@@ -204,6 +204,8 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
 void Angolo::avvisa(const QString &testo)
 {
     avviso->setText(testo);
+    // Its name is "Avviso": a screen reader finds the message itself in the description.
+    avviso->setAccessibleDescription(testo);
 }
 
 void Angolo::aggiornaListe(const QString &daScegliere)
@@ -462,16 +464,21 @@ void Angolo::importa()
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Importa una lista"), QDir::homePath(),
                                                       QStringLiteral("Liste di zibaldo (*.zibaldo)"), nullptr,
                                                       QFileDialog::DontUseNativeDialog);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        importaFile(file);
+}
+
+bool Angolo::importaFile(const QString &file)
+{
     QString errore;
     const std::optional<QString> id = Importa(file, liste, errore);
     if (!id) {
         avvisa(errore);
-        return;
+        return false;
     }
     aggiornaListe(*id);
     avvisa(QStringLiteral("Lista «%1» importata.").arg(lista ? lista->lista.nome : *id));
+    return true;
 }
 
 void Angolo::mettiNelCassetto()

@@ -34,6 +34,9 @@ public:
            QWidget *genitore = nullptr);
     ~Angolo() override;
 
+    // Imports a .zibaldo file, as "Importa" does, and says how it went; the list imported is chosen.
+    bool importaFile(const QString &file);
+
     // The list being edited, as last saved.
     const std::optional<Liste::Trovata> &scelta() const { return lista; }
 

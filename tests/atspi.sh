@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The teacher's corner driven over AT-SPI, under a private X server and session bus; then the
-# classroom shows the list in its drawer. usage: atspi.sh ZIBALDO
+# The teacher's corner driven over AT-SPI, under a private X server and session bus: a list made,
+# a picture chosen, a list file opened; then the classroom shows the list in its drawer.
+# usage: atspi.sh ZIBALDO
 zibaldo=$1
 qui=$(dirname "$0")
 for comando in Xvfb dbus-run-session /usr/bin/python3; do
@@ -33,5 +34,13 @@ lista="$XDG_DATA_HOME/zibaldo/liste/casa/lista.json"
 [ -f "$lista" ] || sbaglio "no list file at $lista"
 grep -q '"SEDIA"' "$lista" && grep -q '"TAVOLO"' "$lista" && grep -q '"CASA"' "$lista" || sbaglio "the list lacks its name or words: $(cat "$lista")"
 grep -q '"lista": "casa"' "$XDG_DATA_HOME/zibaldo/cassetti.json" || sbaglio "the drawer does not hold the list"
+for figura in TAVOLO.jpg TAVOLO@2x.jpg; do
+    [ -s "$XDG_DATA_HOME/zibaldo/liste/casa/$figura" ] || sbaglio "no picture $figura for TAVOLO"
+done
+[ -e "$XDG_DATA_HOME/zibaldo/liste/casa/SEDIA.jpg" ] && sbaglio "SEDIA has a picture nobody chose"
+# A list file opened from the file manager: the corner opens and imports it.
+(cd "$qui/fuzz/archivio" && cmake -E tar cf "$tmp/prova.zibaldo" --format=zip lista.json A.wav)
+gira imported "--maestra $tmp/prova.zibaldo"
+[ -f "$XDG_DATA_HOME/zibaldo/liste/prova/lista.json" ] || sbaglio "the opened file was not imported"
 gira classroom
 echo "PASS"

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's corner driven as a screen reader drives it: every control found by its Italian
 # accessible name over AT-SPI, text given through its editable text, buttons pressed by their action.
-# usage: angolo.py corner   (makes a list CASA with two words and puts it in LIVELLO 2)
+# usage: angolo.py corner   (makes a list CASA with two words, a picture for one, and puts it in LIVELLO 2)
+#        angolo.py imported (the corner opened with a list file: it says the list was imported)
 #        angolo.py classroom (checks the drawer's caption)
 import os
 import sys
@@ -60,6 +61,15 @@ def premi(app, nome, ruolo='push button'):
     sys.exit('"%s" cannot be pressed' % nome)
 
 
+def finestra(app, nome):
+    for _ in range(50):
+        trovata = trova(app, nome)
+        if trovata is not None:
+            return trovata
+        time.sleep(0.2)
+    sys.exit('no window "%s"' % nome)
+
+
 def avviso(app):
     etichetta = controllo(app, 'Avviso')
     return etichetta.queryText().getText(0, -1) if 'Text' in pyatspi.listInterfaces(etichetta) else etichetta.description
@@ -72,6 +82,16 @@ def angolo():
     for parola in ('SEDIA', 'TAVOLO'):
         scrivi(app, 'Parola', parola)
         premi(app, 'Nuova parola')
+    # TAVOLO, the word just added, gets the first drawing its own name finds.
+    premi(app, 'Figura')
+    dialogo = finestra(app, 'La figura di TAVOLO')
+    for _ in range(50):
+        if controllo(dialogo, 'Usa questa figura').getState().contains(pyatspi.STATE_ENABLED):
+            break
+        time.sleep(0.2)
+    premi(dialogo, 'Usa questa figura')
+    premi(dialogo, 'Metti la figura')
+    print(avviso(app))
     premi(app, 'LIVELLO 2', 'radio button')
     premi(app, 'Metti nel cassetto')
     print(avviso(app))
@@ -86,6 +106,16 @@ def angolo():
     sys.exit('no voice for the new words: ' + avviso(app))
 
 
+def importata():
+    app = programma('Zibaldo - per la maestra')
+    for _ in range(50):
+        if 'importata' in avviso(app):
+            print(avviso(app))
+            return
+        time.sleep(0.2)
+    sys.exit('the list file was not imported: ' + avviso(app))
+
+
 def aula():
     app = programma('Form1')
     for nome in ('CASA', 'LIVELLO 1', 'LIVELLO 3', 'AUTORI'):
@@ -95,4 +125,4 @@ def aula():
     print('drawers: LIVELLO 1, CASA, LIVELLO 3, AUTORI')
 
 
-{'corner': angolo, 'classroom': aula}[sys.argv[1]]()
+{'corner': angolo, 'imported': importata, 'classroom': aula}[sys.argv[1]]()
