@@ -2,6 +2,7 @@
 // Play as a child meets it, in the real window: choosing a drawer, presenting words, typing them
 // letter by letter, the reward and the chase, and the progress files.
 
+#include "Archivio.h"
 #include "Banco.h"
 #include "DatiPrecedenti.h"
 #include "ElenchiParole.h"
@@ -78,6 +79,7 @@ private slots:
     void sfondiMancanti();
     void nessunaParolaAncora();
     void incollaSubitoDopoLaParola();
+    void listaDellaMaestra_data();
     void listaDellaMaestra();
     void cassettoDiUnaListaCambiata_data();
     void cassettoDiUnaListaCambiata();
@@ -741,21 +743,50 @@ void TestGioco::incollaSubitoDopoLaParola()
     QVERIFY(b.inGioco());
 }
 
+// Where a list of the teacher's comes from.
+enum class Provenienza { Angolo, File, Scuola };
+Q_DECLARE_METATYPE(Provenienza)
+
+void TestGioco::listaDellaMaestra_data()
+{
+    QTest::addColumn<Provenienza>("provenienza");
+    QTest::newRow("made in the corner") << Provenienza::Angolo;
+    QTest::newRow("imported from another teacher's file") << Provenienza::File;
+    QTest::newRow("installed for the whole school") << Provenienza::Scuola;
+}
+
 void TestGioco::listaDellaMaestra()
 {
+    QFETCH(Provenienza, provenienza);
     Banco b;
-    const Liste liste(b.cartella.datiUtente(), {});
+    QTemporaryDir altrove;
+    const QString scuola = altrove.filePath(QStringLiteral("scuola"));
+    const Liste liste(b.cartella.datiUtente(), {scuola});
     Lista lista;
     lista.nome = QStringLiteral("GN E GL");
     for (const char *parola : {"GNOMO", "AGLIO", "L'ÀNCORA"})
         lista.parole.append({QString::fromUtf8(parola), {}});
-    QString errore;
-    QVERIFY(liste.salva(QStringLiteral("gn"), lista, errore));
-    QVERIFY(liste.metti(2, QStringLiteral("gn"), errore));
-    const QString cartella = liste.cartellaUtente() + QStringLiteral("/gn");
-    QImage figura(200, 100, QImage::Format_RGB32);
+    QImage figura(300, 220, QImage::Format_RGB32);
     figura.fill(Qt::green);
-    QVERIFY(figura.save(cartella + QStringLiteral("/GNOMO.jpg")));
+    // Where the list is written first: the user's own folder, another teacher's, the school's.
+    const Liste prima(provenienza == Provenienza::File ? altrove.filePath(QStringLiteral("collega")) : b.cartella.datiUtente(), {});
+    QString errore;
+    QVERIFY2(prima.salva(QStringLiteral("gn"), lista, errore), qPrintable(errore));
+    QVERIFY(figura.save(prima.cartellaUtente() + QStringLiteral("/gn/GNOMO.jpg")));
+    QString id = QStringLiteral("gn");
+    if (provenienza == Provenienza::File) {
+        const QString file = altrove.filePath(QStringLiteral("gn.zibaldo"));
+        QVERIFY2(Archivio::Esporta(*prima.trova(id), file, errore), qPrintable(errore));
+        const std::optional<QString> importata = Importa(file, liste, errore);
+        QVERIFY2(importata, qPrintable(errore));
+        id = *importata;
+    } else if (provenienza == Provenienza::Scuola) {
+        QVERIFY(QDir().mkpath(scuola));
+        QVERIFY(QDir().rename(prima.cartellaUtente() + QStringLiteral("/gn"), scuola + QStringLiteral("/gn")));
+        QVERIFY(liste.trova(id) && liste.trova(id)->diSistema);
+    }
+    QVERIFY2(liste.metti(2, id, errore), qPrintable(errore));
+    const QString cartella = liste.trova(id)->cartella;
     b.dialoghi.risposte = {Dialoghi::No};
     b.elenchi = [&liste](int cassetto) { return liste.elenco(cassetto); };
     b.crea();
@@ -770,7 +801,7 @@ void TestGioco::listaDellaMaestra()
     QTest::mouseClick(f.Command3, Qt::LeftButton);
     QCOMPARE(b.lettore.percorsi.last(), cartella + QStringLiteral("/GNOMO.wav"));
     QVERIFY(f.Image2->isVisible());
-    QCOMPARE(f.Image2->size(), QSize(200, 100));
+    QCOMPARE(f.Image2->size(), QSize(300, 220));
 
     // Every rule of the game's own lists: refused letters, the reward, the chase to its end.
     for (int n = 1; n <= 14; ++n) {
@@ -789,7 +820,7 @@ void TestGioco::listaDellaMaestra()
     QCOMPARE(b.dialoghi.domande.size(), 1);
     QVERIFY(f.terminato());
     // No keeps the list's own place; the drawer's file of the game's own list is never written.
-    QCOMPARE(b.leggi(QStringLiteral("lista-gn.txt")), QByteArray("2\r\n"));
+    QCOMPARE(b.leggi(QStringLiteral("lista-%1.txt").arg(id)), QByteArray("2\r\n"));
     QVERIFY(!QFileInfo::exists(b.percorso(QStringLiteral("2.txt"))));
 }
 

@@ -7,21 +7,24 @@
 #  - a stream of pointer moves over a button: CPU of the program and of the X server.
 # The programs run in turn, round after round, so the machine's load weighs on all alike.
 # Prints medians, spreads and ratios; fails nothing.
-# usage: misura.sh [-r ROUNDS] [-s STARTS] [-q IDLE-SECONDS] [-m MOVES] [-a] GAME FLOOR FIRST-FRAME-HELPER
+# usage: misura.sh [-r ROUNDS] [-s STARTS] [-q IDLE-SECONDS] [-m MOVES] [-l LISTS] [-a] GAME FLOOR FIRST-FRAME-HELPER
 #   -a  also a busier reference: the floor moving a button every 200 ms, with the glove over its buttons
+#   -l  the user has that many lists of her own, of 71 words each, three of them in the drawers
 set -u
 giri=3
 avvii=5
 quiete=10
 mosse=600
 attivo=0
-while getopts r:s:q:m:a o; do
+liste=0
+while getopts r:s:q:m:l:a o; do
     case $o in
     r) giri=$OPTARG ;;
     s) avvii=$OPTARG ;;
     q) quiete=$OPTARG ;;
     m) mosse=$OPTARG ;;
     a) attivo=1 ;;
+    l) liste=$OPTARG ;;
     *) exit 2 ;;
     esac
 done
@@ -55,6 +58,19 @@ export DISPLAY=:$(cat "$tmp/display") QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS PULSE_CLIENTCONFIG PULSE_COOKIE
 export HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config XDG_STATE_HOME=$tmp/state
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# The teacher's lists, as the corner writes them.
+if [ "$liste" -gt 0 ]; then
+    dati=$HOME/.local/share/zibaldo
+    for n in $(seq "$liste"); do
+        mkdir -p "$dati/liste/lista-$n"
+        parole=$(for p in $(seq 71); do printf '{ "parola": "PAROLA %d" },' "$p"; done)
+        printf '{ "formato": "zibaldo-lista", "versione": 1, "nome": "LISTA %d", "parole": [ %s ] }\n' \
+            "$n" "${parole%,}" >"$dati/liste/lista-$n/lista.json"
+    done
+    cassetti=$(for c in 0 1 2; do [ "$c" -lt "$liste" ] && printf '{ "cassetto": %d, "lista": "lista-%d", "nome": "LISTA %d" },' "$c" $((c + 1)) $((c + 1)); done)
+    printf '{ "versione": 1, "cassetti": [ %s ] }\n' "${cassetti%,}" >"$dati/cassetti.json"
+fi
 
 # A private server with a null sink, as a real desktop would give; without pulseaudio, none at all.
 export PULSE_SERVER=unix:$tmp/pulse.sock
@@ -206,7 +222,7 @@ confronta() { # game-file reference-file reference-name
 }
 
 echo "Game against the floor: $giri rounds, the programs in turn; in each, the median of $avvii starts,"
-echo "then one run ${quiete} s idle and $mosse pointer moves; $suono."
+echo "then one run ${quiete} s idle and $mosse pointer moves; $suono; the user has $liste lists of her own."
 echo "Each line: median [lowest - highest] over the rounds, and of each round's ratio."
 confronta "$tmp/gioco" "$tmp/minimo" floor
 if [ "$attivo" = 1 ]; then
