@@ -248,6 +248,36 @@ QRect disegno(const QImage &img)
     return x1 < 0 ? QRect() : QRect(QPoint(x0, y0), QPoint(x1, y1));
 }
 
+// Drawn for sure: darker than JPEG's faint ringing around a drawing's edge.
+bool disegnato(QRgb c)
+{
+    return std::min({qRed(c), qGreen(c), qBlue(c)}) < 200;
+}
+
+// The white between the drawing and the nearest edge of the picture, in pixels.
+int margine(const QImage &img)
+{
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    int x0 = rgb.width(), y0 = rgb.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *riga = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            if (disegnato(riga[x])) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    if (x1 < 0)
+        return std::min(rgb.width(), rgb.height()) / 2;
+    return std::min({x0, y0, rgb.width() - 1 - x1, rgb.height() - 1 - y1});
+}
+
+// Nothing runs into the board's frame: at 1x every drawing keeps this much white round it.
+constexpr int MargineMinimo = 6;
+
 // A thumbnail to compare pictures by: colours survive, detail and placement do not.
 QImage impronta(const QImage &img, bool soloDisegno)
 {
@@ -580,6 +610,9 @@ void TestMedia::immagine()
         }
         QVERIFY2(disegnati * 20 > qsizetype(i.width()) * i.height(),
                  qPrintable(QStringLiteral("only %1 drawn pixels").arg(disegnati)));
+        const int scala = i.width() / img.width();
+        QVERIFY2(margine(i) >= MargineMinimo * scala,
+                 qPrintable(QStringLiteral("drawn %1 px from the edge at %2x").arg(margine(i)).arg(scala)));
     }
 
     // The 2x picture is the same drawing, not another one of the right size.

@@ -67,8 +67,8 @@ def capelli_dietro(stile, c):
 
 def capelli_davanti(stile, c):
     calotta = f'<path d="M50 100 C44 24 156 24 150 100 C140 80 120 70 100 70 C80 70 60 80 50 100 Z" fill="{c}"/>'
-    # Shaved hair is its own thin cap; every other style lies on the full one.
-    if stile == 'rasati':
+    # Shaved and brush-cut hair are their own short caps; every other style lies on the full one.
+    if stile in ('rasati', 'spazzola'):
         return capelli_frangia(stile, c)
     return calotta + capelli_frangia(stile, c)
 
@@ -104,8 +104,6 @@ def capelli_frangia(stile, c):
         return f'<g fill="{c}">' + riccioli(100, 92, 46, 180, 360, 13, 13) + '<path d="M56 92 C56 60 144 60 144 92 C130 78 70 78 56 92 Z"/></g>'
     if stile == 'spettinati':
         return f'<path d="M52 100 L46 70 L62 72 L58 46 L78 58 L84 30 L98 52 L112 28 L120 54 L140 38 L138 62 L156 62 L148 100 C140 82 124 72 100 72 C76 72 60 82 52 100 Z" fill="{c}"/>'
-    if stile == 'scodella':
-        return f'<path d="M50 110 C42 40 158 40 150 110 L144 110 L142 86 L58 86 L56 110 Z" fill="{c}"/>'
     if stile == 'ciuffo':
         return (f'<path d="M52 98 C48 56 66 48 80 46 C84 28 108 18 128 28 C118 30 114 36 116 44 C140 48 152 62 148 98 '
                 f'C144 82 138 74 130 70 C110 74 86 72 68 68 C60 76 56 86 52 98 Z" fill="{c}"/>')
@@ -114,6 +112,10 @@ def capelli_frangia(stile, c):
     if stile == 'mossi':
         return (f'<path d="M50 100 C40 70 54 40 80 40 C84 30 104 28 112 36 C128 30 150 44 146 62 C158 72 154 90 150 100 '
                 f'C144 84 134 74 120 70 C112 78 96 74 90 68 C80 76 66 76 60 72 C54 80 52 90 50 100 Z" fill="{c}"/>')
+    if stile == 'spazzola':
+        punte = ''.join(f'L{x} {38 if i % 2 else 44} ' for i, x in enumerate(range(64, 140, 6)))
+        return (f'<path d="M52 94 C50 64 56 50 64 46 {punte}L138 46 C146 52 150 64 148 94 C146 82 142 74 136 70 '
+                f'C116 66 84 66 64 70 C58 74 54 82 52 94 Z" fill="{c}"/>')
     if stile == 'rasati':
         return f'<path d="M54 92 C50 54 74 46 100 46 C126 46 150 54 146 92 C140 72 124 62 100 62 C76 62 60 72 54 92 Z" fill="{c}"/>'
     return ''
@@ -195,7 +197,7 @@ RITRATTI = {
     'CARLO': dict(pelle='chiara', capelli='neri', stile='riga', vestito='polo', colore='#1e88e5', secondo='#ffffff'),
     'DAVIDE': dict(pelle='scura', capelli='neri', stile='ricci', vestito='cappuccio', colore='#43a047', secondo='#ffffff', bocca='aperta'),
     'FRANCESCO': dict(pelle='rosata', capelli='biondi', stile='spettinati', vestito='righe', colore='#1565c0', secondo='#ffffff'),
-    'LORENZO': dict(pelle='chiara', capelli='castano_chiaro', stile='scodella', vestito='vu', colore='#8d6e63', secondo='#ffffff', occhiali='#37474f'),
+    'LORENZO': dict(pelle='chiara', capelli='castano_chiaro', stile='spazzola', vestito='vu', colore='#7cb342', secondo='#ffffff', bocca='aperta'),
     'LUCA': dict(pelle='molto_scura', capelli='neri', stile='rasati', vestito='stella', colore='#fb8c00', secondo='#ffffff', cappellino='#d32f2f', bocca='aperta'),
     'MARCO': dict(pelle='rosata', capelli='rossi', stile='ciuffo', vestito='camicia', colore='#81d4fa', secondo='#ffffff', lentiggini=1),
     'PAOLO 1': dict(pelle='scura', capelli='neri', stile='afro', vestito='camicia', colore='#fdd835', secondo='#ffffff', bocca='aperta'),
@@ -207,9 +209,8 @@ RITRATTI = {
 # The children of the common words, each unlike every name's portrait.
 BAMBINA = dict(pelle='rosata', capelli='castani', stile='codini', vestito='colletto', colore='#f06292', secondo='#ffffff', ciglia=1, bocca='aperta')
 IO = dict(pelle='rosata', capelli='castano_chiaro', stile='corti', vestito='stella', colore='#00acc1', secondo='#ffee58', bocca='aperta')
-COMPAGNO_A = dict(pelle='chiara', capelli='mori', stile='mossi', vestito='righe', colore='#ef6c00', secondo='#ffe0b2', bocca='aperta')
-COMPAGNO_B = dict(pelle='olivastra', capelli='neri', stile='corti', vestito='polo', colore='#3949ab', secondo='#ffffff', bocca='aperta')
-COMPAGNO = dict(pelle='media', capelli='rossi', stile='mossi', vestito='righe', colore='#00897b', secondo='#b2dfdb', bocca='aperta', lentiggini=1)
+COMPAGNO_A = dict(pelle='chiara', capelli='rossi', stile='spettinati', vestito='polo', colore='#43a047', secondo='#ffffff', bocca='aperta', lentiggini=1)
+COMPAGNO_B = dict(pelle='scura', capelli='castani', stile='corti', vestito='righe', colore='#ff8f00', secondo='#ffe0b2', bocca='aperta')
 ARLECCHINO = dict(pelle='chiara', capelli='castani', stile='corti', vestito='arlecchino', colore='#1e88e5', secondo='#ffffff', bocca='aperta')
 GEMELLO = dict(pelle='rosata', capelli='castano_chiaro', stile='ricci', vestito='righe', colore='#d81b60', secondo='#ffffff', bocca='aperta')
 
@@ -286,14 +287,14 @@ def main():
     # GEMELLI: two identical boys side by side, apart enough to read as two.
     scrivi(cartella, 'gemelli_figure', '0 40 380 262',
            figura_intera(GEMELLO, 0, 0, 1) + figura_intera(GEMELLO, 180, 0, 1))
-    # COMPAGNO: the classmate at the next desk, waving at the child; our own desk in front, empty.
-    banco = lambda x, y, w: (f'<rect x="{x + 8}" y="{y}" width="8" height="{300 - y}" fill="#78909c"/><rect x="{x + w - 16}" y="{y}" width="8" height="{300 - y}" fill="#78909c"/>'
-                             f'<rect x="{x}" y="{y}" width="{w}" height="14" rx="3" fill="#c8a165"/><rect x="{x + 6}" y="{y + 14}" width="{w - 12}" height="40" fill="#90a4ae"/>')
-    scrivi(cartella, 'compagno_banco', '0 46 390 270',
-           figura_intera(COMPAGNO, 170, 0, 1, braccio_dx='saluta', pantaloni='#5d4037')
-           + banco(160, 214, 220) + '<rect x="214" y="200" width="60" height="16" rx="2" fill="#ef5350"/><rect x="290" y="204" width="50" height="10" rx="2" fill="#fbc02d"/>'
-           + banco(10, 236, 150) + '<path d="M40 232 L80 226 L124 232 L84 240 Z" fill="#ffffff" stroke="#b0bec5" stroke-width="2"/>'
-           + '<path d="M130 222 L150 236" stroke="#1e88e5" stroke-width="5" stroke-linecap="round"/>')
+    # COMPAGNO: two classmates side by side at one school desk, one's arm round the other's shoulder.
+    banco = ('<rect x="-6" y="206" width="352" height="16" rx="4" fill="#c8a165"/><rect x="4" y="222" width="332" height="50" fill="#90a4ae"/>'
+             '<g fill="#78909c"><rect x="14" y="272" width="10" height="28"/><rect x="316" y="272" width="10" height="28"/></g>'
+             '<path d="M40 206 L74 196 L110 204 L112 208 L76 214 L38 210 Z" fill="#ffffff" stroke="#b0bec5" stroke-width="2"/><path d="M74 196 L76 214" stroke="#b0bec5" stroke-width="2"/>'
+             '<rect x="232" y="196" width="64" height="12" rx="5" fill="#ec407a"/><path d="M196 206 L244 198" stroke="#1e88e5" stroke-width="5" stroke-linecap="round"/>')
+    scrivi(cartella, 'compagni_banco', '-14 26 368 276',
+           figura_intera(COMPAGNO_B, 170, 0, 1, pantaloni='#5d4037')
+           + figura_intera(COMPAGNO_A, 30, 0, 1, braccio_dx='spalla', pantaloni='#37474f') + banco)
     # CARNEVALE: a child dressed as Arlecchino, black half-mask and two-pointed hat, throwing confetti.
     pelle = PELLE[ARLECCHINO['pelle']]
     scrivi(cartella, 'arlecchino', '-20 0 240 310',
