@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Angolo.h"
 #include "Form1.h"
 #include "Figura.h"
-#include "RigaDiComando.h"
 #include "ServiziQt.h"
-#include "Sintesi.h"
 #include "Sistema.h"
+#if ZIBALDO_MAESTRA
+#include "Angolo.h"
+#include "RigaDiComando.h"
+#include "Sintesi.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -15,16 +17,17 @@
 
 int main(int argc, char *argv[])
 {
-    // An import from a script or the file manager opens no window and needs no display.
+#if ZIBALDO_MAESTRA
+    // An import from a script opens no window and needs no display.
     if (RigaDiComando::SenzaFinestra(argc, argv)) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("zibaldo"));
         CartellaSistema cartella;
         QTextStream uscita(stdout);
         QTextStream errori(stderr);
-        return RigaDiComando::Esegui(QCoreApplication::arguments(), RigaDiComando::ListeInstallate(cartella), uscita,
-                                     errori);
+        return RigaDiComando::Esegui(QCoreApplication::arguments(), Liste::Installate(cartella), uscita, errori);
     }
+#endif
     // With shared memory the X server answers every frame it is sent, waking the game twice
     // at each tick of the pulse; the game's frames are small, so they go by the socket.
     qputenv("QT_XCB_NO_MITSHM", "1");
@@ -35,14 +38,17 @@ int main(int argc, char *argv[])
     // The user's data folder is named after the program: ~/.local/share/zibaldo, %APPDATA%\zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
+#if ZIBALDO_MAESTRA
     QCommandLineParser parametri;
     const QCommandLineOption maestra(QStringLiteral("maestra"),
-                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti."));
+                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti; "
+                                                    "i file NOME.zibaldo dati dopo vi sono importati."));
     parametri.addOption(maestra);
     parametri.addPositionalArgument(QStringLiteral("FILE"),
                                     QStringLiteral("Con --maestra: le liste (NOME.zibaldo) da importare, come con Importa."),
                                     QStringLiteral("[FILE...]"));
     parametri.process(app);
+#endif
 
     // Qt's Italian texts are first needed well after the first frame.
     std::optional<TraduzioniQt> traduzioni;
@@ -52,7 +58,8 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     CasualeStd casuale;
     CartellaSistema cartella;
-    const Liste liste = RigaDiComando::ListeInstallate(cartella);
+    const Liste liste = Liste::Installate(cartella);
+#if ZIBALDO_MAESTRA
     // The teacher's corner is a program of its own: the classroom never leads there.
     if (parametri.isSet(maestra)) {
         traduzioni.emplace();
@@ -68,6 +75,7 @@ int main(int argc, char *argv[])
             angolo.importaFile(file);
         return app.exec();
     }
+#endif
 
     // The teacher's lists are read when their drawer is opened; before the first frame only
     // the drawers' file, when there is one.

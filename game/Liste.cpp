@@ -51,6 +51,11 @@ Liste::Liste(QString cartellaUtente, QStringList cartelleSistema)
 {
 }
 
+Liste Liste::Installate(const Cartella &cartella)
+{
+    return Liste(cartella.datiUtente(), CartelleDiSistema(cartella.percorso()));
+}
+
 QStringList Liste::CartelleDiSistema(const QString &programma)
 {
     QStringList cartelle;

@@ -3,6 +3,7 @@
 
 #include "Gioco.h"
 #include "Lista.h"
+#include "Servizi.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,10 @@ public:
     // Where a school's lists are: zibaldo/liste in the system's data folders, and liste in the
     // program's own folder (a portable copy, or the package's lists).
     static QStringList CartelleDiSistema(const QString &programma);
+
+    // The lists this user sees: their own in <user data>/liste, a school's in each system data
+    // folder's zibaldo/liste and in the program's own folder's liste.
+    static Liste Installate(const Cartella &cartella);
 
     // An id names a folder: lower-case letters, digits and hyphens, never a path.
     static bool IdValido(const QString &id);

@@ -25,11 +25,6 @@ bool SenzaFinestra(int argc, const char *const *argv)
     return false;
 }
 
-Liste ListeInstallate(const Cartella &cartella)
-{
-    return Liste(cartella.datiUtente(), Liste::CartelleDiSistema(cartella.percorso()));
-}
-
 int Esegui(const QStringList &argomenti, const Liste &liste, QTextStream &uscita, QTextStream &errori)
 {
     QCommandLineParser parser;
@@ -43,7 +38,8 @@ int Esegui(const QStringList &argomenti, const Liste &liste, QTextStream &uscita
                                       QStringLiteral("N"));
     // Named in the help only: the corner is a window, opened on the other path.
     const QCommandLineOption maestra(QStringLiteral("maestra"),
-                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti."));
+                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti; "
+                                                    "i file NOME.zibaldo dati dopo vi sono importati."));
     parser.addOptions({aiuto, importa, cassetto, maestra});
     const auto sbagliato = [&](const QString &perche) {
         errori << perche << Qt::endl;

@@ -15,10 +15,6 @@ namespace RigaDiComando {
 // display is needed.
 bool SenzaFinestra(int argc, const char *const *argv);
 
-// The lists this user sees: their own in <user data>/liste, a school's in each system data
-// folder's zibaldo/liste and in the program's own folder's liste.
-Liste ListeInstallate(const Cartella &cartella);
-
 // The arguments (the program's name first) carried out: one line on out when done, the reason
 // on errori otherwise. The exit code: 0 done, 1 refused, 2 wrong arguments.
 int Esegui(const QStringList &argomenti, const Liste &liste, QTextStream &uscita, QTextStream &errori);
