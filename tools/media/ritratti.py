@@ -127,6 +127,11 @@ def capelli_frangia(stile, c):
         punte = ''.join(f'L{x} {38 if i % 2 else 44} ' for i, x in enumerate(range(64, 140, 6)))
         return (f'<path d="M52 94 C50 64 56 50 64 46 {punte}L138 46 C146 52 150 64 148 94 C146 82 142 74 136 70 '
                 f'C116 66 84 66 64 70 C58 74 54 82 52 94 Z" fill="{c}"/>')
+    if stile == 'frangetta':
+        # short at the sides, the fringe combed forward into points over the forehead
+        return (f'<path d="M52 96 C48 50 76 38 100 38 C124 38 152 50 148 96 C146 84 142 76 136 72 L130 77 L124 68 L116 77 L110 68 '
+                f'L102 77 L96 68 L88 77 L82 68 L74 77 L66 70 C60 78 54 86 52 96 Z" fill="{c}"/>'
+                '<path d="M72 52 C86 44 106 42 122 46" fill="none" stroke="#5d4f49" stroke-width="4" stroke-linecap="round"/>')
     if stile == 'rasati':
         return f'<path d="M54 92 C50 54 74 46 100 46 C126 46 150 54 146 92 C140 72 124 62 100 62 C76 62 60 72 54 92 Z" fill="{c}"/>'
     return ''
@@ -154,6 +159,13 @@ def vestito(tipo, colore, secondo):
     elif tipo == 'camicia':
         corpo += (f'<path d="M100 148 V200" stroke="{scuro(colore, 0.7)}" stroke-width="3"/><g fill="{scuro(colore, 0.7)}"><circle cx="100" cy="170" r="3"/><circle cx="100" cy="186" r="3"/></g>'
                   f'<path d="M100 148 L80 140 L84 164 Z M100 148 L120 140 L116 164 Z" fill="{secondo}"/>')
+    elif tipo == 'quadri':
+        corpo = (f'<clipPath id="busto_quadri"><path d="M18 200 C20 160 48 144 100 144 C152 144 180 160 182 200 Z"/></clipPath>' + corpo +
+                 f'<g clip-path="url(#busto_quadri)" fill="{secondo}" opacity="0.55">' +
+                 ''.join(f'<rect x="{x}" y="140" width="9" height="62"/>' for x in range(26, 180, 22)) +
+                 ''.join(f'<rect x="16" y="{y}" width="170" height="9"/>' for y in range(152, 200, 18)) + '</g>'
+                 '<path d="M100 148 L80 140 L84 164 Z M100 148 L120 140 L116 164 Z" fill="#ffffff"/>'
+                 f'<g fill="{scuro(colore, 0.7)}"><circle cx="100" cy="172" r="3"/><circle cx="100" cy="188" r="3"/></g>')
     elif tipo == 'stella':
         corpo += f'<path d="M100 160 l6 12 l13 2 l-9 9 l2 13 l-12 -6 l-12 6 l2 -13 l-9 -9 l13 -2 Z" fill="{secondo}"/>'
     return corpo
@@ -166,7 +178,8 @@ def testa(p):
     parti = [capelli_dietro(p['stile'], c), vestito(p['vestito'], p['colore'], p['secondo']),
              f'<rect x="86" y="124" width="28" height="26" fill="{ombra_pelle}"/>',
              f'<circle cx="54" cy="102" r="11" fill="{pelle}"/><circle cx="146" cy="102" r="11" fill="{pelle}"/>',
-             f'<ellipse cx="100" cy="98" rx="46" ry="48" fill="{pelle}"/>']
+             f'<rect x="53" y="52" width="94" height="94" rx="36" fill="{pelle}"/>' if p.get('viso') == 'quadrato'
+             else f'<ellipse cx="100" cy="98" rx="46" ry="48" fill="{pelle}"/>']
     if p.get('lentiggini'):
         parti.append('<g fill="%s">' % scuro(pelle, 0.7) + ''.join(
             f'<circle cx="{x}" cy="{y}" r="1.8"/>' for x, y in ((74, 112), (80, 116), (70, 118), (126, 112), (120, 116), (130, 118))) + '</g>')
@@ -176,7 +189,10 @@ def testa(p):
     if p.get('ciglia'):
         parti.append(f'<path d="M75 95 l-4 -3 M77 92 l-3 -4 M125 95 l4 -3 M123 92 l3 -4" stroke="{occhi}" stroke-width="2" stroke-linecap="round"/>')
     sopracciglio = scuro(c, 0.8) if p['capelli'] != 'biondi' else '#b8862e'
-    parti.append(f'<path d="M73 86 Q82 80 91 86 M109 86 Q118 80 127 86" fill="none" stroke="{sopracciglio}" stroke-width="3.5" stroke-linecap="round"/>')
+    if p.get('sopracciglia') == 'folte':
+        parti.append(f'<path d="M71 85 L92 83 M108 83 L129 85" fill="none" stroke="{sopracciglio}" stroke-width="6.5" stroke-linecap="round"/>')
+    else:
+        parti.append(f'<path d="M73 86 Q82 80 91 86 M109 86 Q118 80 127 86" fill="none" stroke="{sopracciglio}" stroke-width="3.5" stroke-linecap="round"/>')
     if p.get('naso') == 'bottone':
         parti.append('<ellipse cx="100" cy="112" rx="5" ry="4" fill="#f48fb1"/>')
     else:
@@ -216,7 +232,8 @@ RITRATTI = {
     'LORENZO': dict(pelle='chiara', capelli='castano_chiaro', stile='spazzola', vestito='vu', colore='#7cb342', secondo='#ffffff', bocca='aperta'),
     'LUCA': dict(pelle='molto_scura', capelli='neri', stile='rasati', vestito='stella', colore='#fb8c00', secondo='#ffffff', cappellino='#d32f2f', bocca='aperta'),
     'MARCO': dict(pelle='rosata', capelli='rossi', stile='ciuffo', vestito='camicia', colore='#81d4fa', secondo='#ffffff', lentiggini=1),
-    'PAOLO 1': dict(pelle='scura', capelli='neri', stile='afro', vestito='camicia', colore='#fdd835', secondo='#ffffff', bocca='aperta'),
+    'PAOLO 1': dict(pelle='media', capelli='neri', stile='frangetta', vestito='quadri', colore='#00838f', secondo='#b2ebf2',
+                    viso='quadrato', sopracciglia='folte'),
     'PAOLO 2': dict(pelle='rosata', capelli='castani', stile='mossi', vestito='cappuccio', colore='#e53935', secondo='#ffffff', occhiali='#1565c0'),
     'STEFANO': dict(pelle='olivastra', capelli='mori', stile='corti', vestito='salopette', colore='#fff176', secondo='#1976d2'),
     'TOMMASO': dict(pelle='media', capelli='castani', stile='ciuffo', vestito='righe', colore='#2e7d32', secondo='#a5d6a7', bocca='aperta'),
