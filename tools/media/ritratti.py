@@ -9,7 +9,7 @@ from pathlib import Path
 PELLE = {'chiara': '#f7d7bd', 'rosata': '#f1c3a0', 'media': '#d9a06e', 'olivastra': '#c68a5a',
          'scura': '#8d5a3b', 'molto_scura': '#6b4029'}
 CAPELLI = {'biondi': '#e8b84a', 'castani': '#7a4a2a', 'castano_chiaro': '#a0673a', 'neri': '#2b2220',
-           'rossi': '#c2521f', 'mori': '#4a2f22'}
+           'rossi': '#c2521f', 'mori': '#4a2f22', 'lino': '#f2d27c'}
 
 
 def scuro(colore, quanto=0.8):
@@ -51,6 +51,10 @@ def capelli_dietro(stile, c):
     if stile == 'coda':
         return (f'<path d="M140 60 C178 60 186 100 176 150 C172 170 160 176 156 168 C166 130 160 92 134 78 Z" fill="{d}"/>'
                 '<path d="M130 56 l16 -14 l4 18 Z M150 60 l20 -6 l-8 18 Z" fill="#7e57c2"/><circle cx="146" cy="60" r="6" fill="#5e35b1"/>')
+    if stile == 'coda_alta':
+        # a long ponytail from the crown over to one shoulder, tied with a band
+        return (f'<path d="M104 30 C150 10 184 44 180 96 C178 130 184 150 176 176 C170 164 160 160 158 150 C164 120 160 80 140 58 C128 46 114 42 104 44 Z" fill="{d}"/>'
+                f'<path d="M150 40 C168 60 170 100 168 140" fill="none" stroke="{c}" stroke-width="5" stroke-linecap="round"/>')
     if stile == 'nuvola':
         return f'<g fill="{d}">' + riccioli(100, 92, 58, 0, 360, 22, 20) + '<circle cx="100" cy="92" r="60"/></g>'
     if stile == 'chignon':
@@ -79,6 +83,13 @@ def capelli_frangia(stile, c):
                 '<path d="M56 72 C80 56 120 54 144 72" fill="none" stroke="#ec407a" stroke-width="7" stroke-linecap="round"/>')
     if stile == 'caschetto':
         return f'<path d="M52 104 C46 46 154 46 148 104 C146 94 146 88 144 84 L56 84 C54 88 54 94 52 104 Z" fill="{c}"/>'
+    if stile == 'coda_alta':
+        # hair drawn back to the crown, a short blunt fringe, the band round the tail
+        return (f'<path d="M52 100 C46 44 154 44 148 100 C144 86 138 80 132 78 L70 78 C62 82 56 90 52 100 Z" fill="{c}"/>'
+                f'<path d="M70 78 L72 70 L80 78 L84 68 L92 78 L96 68 L104 78 L108 68 L116 78 L120 68 L128 78 L132 70 L132 78 Z" fill="{c}"/>'
+                f'<path d="M66 64 C84 48 108 42 122 40" fill="none" stroke="{scuro(c, 0.85)}" stroke-width="3" stroke-linecap="round"/>'
+                '<ellipse cx="112" cy="38" rx="13" ry="9" transform="rotate(-25 112 38)" fill="#29b6f6"/>'
+                '<ellipse cx="112" cy="38" rx="6" ry="4" transform="rotate(-25 112 38)" fill="#0288d1"/>')
     if stile == 'ricci_rossi':
         return f'<g fill="{c}">' + riccioli(100, 96, 48, 190, 350, 9, 13) + '</g>'
     if stile in ('codini', 'trecce'):
@@ -116,6 +127,11 @@ def capelli_frangia(stile, c):
         punte = ''.join(f'L{x} {38 if i % 2 else 44} ' for i, x in enumerate(range(64, 140, 6)))
         return (f'<path d="M52 94 C50 64 56 50 64 46 {punte}L138 46 C146 52 150 64 148 94 C146 82 142 74 136 70 '
                 f'C116 66 84 66 64 70 C58 74 54 82 52 94 Z" fill="{c}"/>')
+    if stile == 'frangetta':
+        # short at the sides, the fringe combed forward into points over the forehead
+        return (f'<path d="M52 96 C48 50 76 38 100 38 C124 38 152 50 148 96 C146 84 142 76 136 72 L130 77 L124 68 L116 77 L110 68 '
+                f'L102 77 L96 68 L88 77 L82 68 L74 77 L66 70 C60 78 54 86 52 96 Z" fill="{c}"/>'
+                '<path d="M72 52 C86 44 106 42 122 46" fill="none" stroke="#5d4f49" stroke-width="4" stroke-linecap="round"/>')
     if stile == 'rasati':
         return f'<path d="M54 92 C50 54 74 46 100 46 C126 46 150 54 146 92 C140 72 124 62 100 62 C76 62 60 72 54 92 Z" fill="{c}"/>'
     return ''
@@ -143,6 +159,13 @@ def vestito(tipo, colore, secondo):
     elif tipo == 'camicia':
         corpo += (f'<path d="M100 148 V200" stroke="{scuro(colore, 0.7)}" stroke-width="3"/><g fill="{scuro(colore, 0.7)}"><circle cx="100" cy="170" r="3"/><circle cx="100" cy="186" r="3"/></g>'
                   f'<path d="M100 148 L80 140 L84 164 Z M100 148 L120 140 L116 164 Z" fill="{secondo}"/>')
+    elif tipo == 'quadri':
+        corpo = (f'<clipPath id="busto_quadri"><path d="M18 200 C20 160 48 144 100 144 C152 144 180 160 182 200 Z"/></clipPath>' + corpo +
+                 f'<g clip-path="url(#busto_quadri)" fill="{secondo}" opacity="0.55">' +
+                 ''.join(f'<rect x="{x}" y="140" width="9" height="62"/>' for x in range(26, 180, 22)) +
+                 ''.join(f'<rect x="16" y="{y}" width="170" height="9"/>' for y in range(152, 200, 18)) + '</g>'
+                 '<path d="M100 148 L80 140 L84 164 Z M100 148 L120 140 L116 164 Z" fill="#ffffff"/>'
+                 f'<g fill="{scuro(colore, 0.7)}"><circle cx="100" cy="172" r="3"/><circle cx="100" cy="188" r="3"/></g>')
     elif tipo == 'stella':
         corpo += f'<path d="M100 160 l6 12 l13 2 l-9 9 l2 13 l-12 -6 l-12 6 l2 -13 l-9 -9 l13 -2 Z" fill="{secondo}"/>'
     return corpo
@@ -155,7 +178,8 @@ def testa(p):
     parti = [capelli_dietro(p['stile'], c), vestito(p['vestito'], p['colore'], p['secondo']),
              f'<rect x="86" y="124" width="28" height="26" fill="{ombra_pelle}"/>',
              f'<circle cx="54" cy="102" r="11" fill="{pelle}"/><circle cx="146" cy="102" r="11" fill="{pelle}"/>',
-             f'<ellipse cx="100" cy="98" rx="46" ry="48" fill="{pelle}"/>']
+             f'<rect x="53" y="52" width="94" height="94" rx="36" fill="{pelle}"/>' if p.get('viso') == 'quadrato'
+             else f'<ellipse cx="100" cy="98" rx="46" ry="48" fill="{pelle}"/>']
     if p.get('lentiggini'):
         parti.append('<g fill="%s">' % scuro(pelle, 0.7) + ''.join(
             f'<circle cx="{x}" cy="{y}" r="1.8"/>' for x, y in ((74, 112), (80, 116), (70, 118), (126, 112), (120, 116), (130, 118))) + '</g>')
@@ -165,10 +189,18 @@ def testa(p):
     if p.get('ciglia'):
         parti.append(f'<path d="M75 95 l-4 -3 M77 92 l-3 -4 M125 95 l4 -3 M123 92 l3 -4" stroke="{occhi}" stroke-width="2" stroke-linecap="round"/>')
     sopracciglio = scuro(c, 0.8) if p['capelli'] != 'biondi' else '#b8862e'
-    parti.append(f'<path d="M73 86 Q82 80 91 86 M109 86 Q118 80 127 86" fill="none" stroke="{sopracciglio}" stroke-width="3.5" stroke-linecap="round"/>')
-    parti.append(f'<path d="M97 112 Q100 116 103 112" fill="none" stroke="{scuro(pelle, 0.7)}" stroke-width="3" stroke-linecap="round"/>')
+    if p.get('sopracciglia') == 'folte':
+        parti.append(f'<path d="M71 85 L92 83 M108 83 L129 85" fill="none" stroke="{sopracciglio}" stroke-width="6.5" stroke-linecap="round"/>')
+    else:
+        parti.append(f'<path d="M73 86 Q82 80 91 86 M109 86 Q118 80 127 86" fill="none" stroke="{sopracciglio}" stroke-width="3.5" stroke-linecap="round"/>')
+    if p.get('naso') == 'bottone':
+        parti.append('<ellipse cx="100" cy="112" rx="5" ry="4" fill="#f48fb1"/>')
+    else:
+        parti.append(f'<path d="M97 112 Q100 116 103 112" fill="none" stroke="{scuro(pelle, 0.7)}" stroke-width="3" stroke-linecap="round"/>')
     parti.append('<g fill="#ff8a80" opacity="0.45"><circle cx="70" cy="118" r="7"/><circle cx="130" cy="118" r="7"/></g>')
-    if p.get('bocca') == 'aperta':
+    if p.get('bocca') == 'risata':
+        parti.append('<path d="M84 121 Q100 146 116 121 Z" fill="#8d2b2b"/><ellipse cx="100" cy="130" rx="8" ry="4.5" fill="#ef6f6f"/>')
+    elif p.get('bocca') == 'aperta':
         parti.append('<path d="M86 122 Q100 140 114 122 Z" fill="#8d2b2b"/><path d="M89 123 H111 L109 127 H91 Z" fill="#ffffff"/>')
     else:
         parti.append('<path d="M88 123 Q100 133 112 123" fill="none" stroke="#8d3b2f" stroke-width="3.5" stroke-linecap="round"/>')
@@ -200,14 +232,16 @@ RITRATTI = {
     'LORENZO': dict(pelle='chiara', capelli='castano_chiaro', stile='spazzola', vestito='vu', colore='#7cb342', secondo='#ffffff', bocca='aperta'),
     'LUCA': dict(pelle='molto_scura', capelli='neri', stile='rasati', vestito='stella', colore='#fb8c00', secondo='#ffffff', cappellino='#d32f2f', bocca='aperta'),
     'MARCO': dict(pelle='rosata', capelli='rossi', stile='ciuffo', vestito='camicia', colore='#81d4fa', secondo='#ffffff', lentiggini=1),
-    'PAOLO 1': dict(pelle='scura', capelli='neri', stile='afro', vestito='camicia', colore='#fdd835', secondo='#ffffff', bocca='aperta'),
+    'PAOLO 1': dict(pelle='media', capelli='neri', stile='frangetta', vestito='quadri', colore='#00838f', secondo='#b2ebf2',
+                    viso='quadrato', sopracciglia='folte'),
     'PAOLO 2': dict(pelle='rosata', capelli='castani', stile='mossi', vestito='cappuccio', colore='#e53935', secondo='#ffffff', occhiali='#1565c0'),
     'STEFANO': dict(pelle='olivastra', capelli='mori', stile='corti', vestito='salopette', colore='#fff176', secondo='#1976d2'),
     'TOMMASO': dict(pelle='media', capelli='castani', stile='ciuffo', vestito='righe', colore='#2e7d32', secondo='#a5d6a7', bocca='aperta'),
 }
 
 # The children of the common words, each unlike every name's portrait.
-BAMBINA = dict(pelle='rosata', capelli='castani', stile='codini', vestito='colletto', colore='#f06292', secondo='#ffffff', ciglia=1, bocca='aperta')
+BAMBINA = dict(pelle='chiara', capelli='lino', stile='coda_alta', vestito='colletto', colore='#f06292', secondo='#ffffff', ciglia=1,
+               bocca='risata', occhi='#1e6fb8', naso='bottone', fascia='#29b6f6')
 IO = dict(pelle='rosata', capelli='castano_chiaro', stile='corti', vestito='stella', colore='#00acc1', secondo='#ffee58', bocca='aperta')
 COMPAGNO_A = dict(pelle='chiara', capelli='rossi', stile='spettinati', vestito='polo', colore='#43a047', secondo='#ffffff', bocca='aperta', lentiggini=1)
 COMPAGNO_B = dict(pelle='scura', capelli='castani', stile='corti', vestito='righe', colore='#ff8f00', secondo='#ffe0b2', bocca='aperta')
@@ -245,6 +279,14 @@ def figura_intera(p, x, y, scala, gonna=False, braccio_sx='giu', braccio_dx='giu
     if gonna:
         g.append(f'<path d="M66 146 C60 150 58 170 60 190 L42 246 C80 256 120 256 158 246 L140 190 C142 170 140 150 134 146 Z" fill="{colore}"/>')
         g.append(f'<path d="M100 146 C88 166 70 162 70 148 Z M100 146 C112 166 130 162 130 148 Z" fill="{p["secondo"]}"/>')
+        if p.get('fascia'):
+            # a sash tied in a bow at the waist, and a pale hem
+            f = p['fascia']
+            g.append(f'<path d="M61 186 H139 L140 197 H60 Z" fill="{f}"/>'
+                     f'<path d="M98 194 L88 222 M102 194 L114 220" stroke="{f}" stroke-width="6" stroke-linecap="round"/>'
+                     f'<path d="M100 192 C86 176 72 180 74 192 C72 204 86 208 100 192 Z M100 192 C114 176 128 180 126 192 C128 204 114 208 100 192 Z" fill="{f}"/>'
+                     f'<circle cx="100" cy="192" r="6" fill="{scuro(f, 0.8)}"/>'
+                     '<path d="M46 234 L42 246 C80 256 120 256 158 246 L154 234 C120 242 80 242 46 234 Z" fill="#f8bbd0"/>')
     else:
         g.append(f'<path d="M62 150 C62 144 80 140 100 140 C120 140 138 144 138 150 L136 236 H64 Z" fill="{colore}"/>')
         if p['vestito'] == 'righe':
