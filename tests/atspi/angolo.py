@@ -156,7 +156,8 @@ def detta(parola):
         frequenza = dentro.getframerate()
         campioni = struct.unpack('<%dh' % dentro.getnframes(), dentro.readframes(dentro.getnframes()))
     quieti = [int(x * 0.126) for x in campioni]
-    uscita = tempfile.NamedTemporaryFile(suffix='.wav', delete=False)
+    # Beside the test's data folder, which goes with the test.
+    uscita = tempfile.NamedTemporaryFile(suffix='.wav', delete=False, dir=os.path.dirname(os.environ['XDG_DATA_HOME']))
     with wave.open(uscita.name, 'wb') as fuori:
         fuori.setnchannels(1)
         fuori.setsampwidth(2)
