@@ -7,10 +7,10 @@
 class MicrofonoAssente : public Microfono
 {
 public:
-    void avvia() override { stato_ = Stato::Errore; }
+    void avvia() override { statoCorrente = Stato::Errore; }
     void ferma() override {}
     void annulla() override {}
-    Stato stato() const override { return stato_; }
+    Stato stato() const override { return statoCorrente; }
     float livello() override { return 0; }
     std::vector<float> campioni() override { return {}; }
     int frequenza() const override { return 0; }
@@ -20,5 +20,5 @@ public:
     }
 
 private:
-    Stato stato_ = Stato::Fermo;
+    Stato statoCorrente = Stato::Fermo;
 };

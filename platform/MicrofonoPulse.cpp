@@ -41,19 +41,35 @@ struct Librerie
     }
 };
 
-const QString NessunServer = QStringLiteral(
-    "Il server audio non risponde: il microfono non si può usare. Controllare che il suono del computer "
-    "funzioni, poi riprovare.");
-const QString ServerCaduto = QStringLiteral(
-    "Il server audio si è fermato durante la registrazione: la registrazione è scartata, la voce tenuta "
-    "prima resta. Riprovare.");
-const QString NessunMicrofono = QStringLiteral(
-    "Nessun microfono: collegarne uno, o sceglierlo nelle impostazioni audio del computer, poi riprovare.");
-const QString MicrofonoSparito = QStringLiteral(
-    "Il microfono si è scollegato durante la registrazione: la registrazione è scartata, la voce tenuta "
-    "prima resta. Ricollegarlo e riprovare.");
-const QString MicrofonoChiuso = QStringLiteral("Il microfono non si apre: riprovare, o sceglierne un altro nelle "
-                                               "impostazioni audio del computer.");
+QString NessunServer()
+{
+    return QStringLiteral("Il server audio non risponde: il microfono non si può usare. Controllare che il suono "
+                          "del computer funzioni, poi riprovare.");
+}
+
+QString ServerCaduto()
+{
+    return QStringLiteral("Il server audio si è fermato durante la registrazione: la registrazione è scartata, "
+                          "la voce tenuta prima resta. Riprovare.");
+}
+
+QString NessunMicrofono()
+{
+    return QStringLiteral("Nessun microfono: collegarne uno, o sceglierlo nelle impostazioni audio del computer, "
+                          "poi riprovare.");
+}
+
+QString MicrofonoSparito()
+{
+    return QStringLiteral("Il microfono si è scollegato durante la registrazione: la registrazione è scartata, "
+                          "la voce tenuta prima resta. Ricollegarlo e riprovare.");
+}
+
+QString MicrofonoChiuso()
+{
+    return QStringLiteral("Il microfono non si apre: riprovare, o sceglierne un altro nelle impostazioni audio "
+                          "del computer.");
+}
 
 } // namespace
 
@@ -118,16 +134,16 @@ public:
             const bool eraPronto = raggiunto;
             chiudiContesto();
             if (inCorso)
-                sbaglia(eraPronto ? ServerCaduto : NessunServer);
+                sbaglia(eraPronto ? ServerCaduto() : NessunServer());
             return;
         }
         if (flusso && !PA_STREAM_IS_GOOD(lib.pa_stream_get_state(flusso))) {
             const int codice = lib.pa_context_errno(contesto);
             const bool eraAperto = aperto;
             chiudiFlusso();
-            sbaglia(codice == PA_ERR_NOENTITY && !eraAperto ? NessunMicrofono
-                    : eraAperto                              ? MicrofonoSparito
-                                                             : MicrofonoChiuso);
+            sbaglia(codice == PA_ERR_NOENTITY && !eraAperto ? NessunMicrofono()
+                    : eraAperto                              ? MicrofonoSparito()
+                                                             : MicrofonoChiuso());
         }
     }
 
@@ -141,14 +157,14 @@ private:
                                                     proprieta);
         lib.pa_proplist_free(proprieta);
         if (!contesto) {
-            sbaglia(NessunServer);
+            sbaglia(NessunServer());
             return false;
         }
         lib.pa_context_set_state_callback(contesto, &RegistrazionePulse::suStatoContesto, this);
         // Never start a server of our own.
         if (lib.pa_context_connect(contesto, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             chiudiContesto();
-            sbaglia(NessunServer);
+            sbaglia(NessunServer());
             return false;
         }
         return true;
@@ -201,7 +217,7 @@ private:
         flusso = lib.pa_stream_new_with_proplist(contesto, "voce della maestra", &formato, nullptr, proprieta);
         lib.pa_proplist_free(proprieta);
         if (!flusso) {
-            sbaglia(MicrofonoChiuso);
+            sbaglia(MicrofonoChiuso());
             return;
         }
         lib.pa_stream_set_state_callback(flusso, &RegistrazionePulse::suStatoFlusso, this);
@@ -216,7 +232,7 @@ private:
         const auto bandiere = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_FIX_RATE | PA_STREAM_DONT_MOVE);
         if (lib.pa_stream_connect_record(flusso, nullptr, &attributi, bandiere) < 0) {
             chiudiFlusso();
-            sbaglia(MicrofonoChiuso);
+            sbaglia(MicrofonoChiuso());
         }
     }
 
@@ -405,7 +421,7 @@ void MicrofonoPulse::lavora()
     if (statoCorrente == Stato::Apertura || statoCorrente == Stato::Registra) {
         std::lock_guard blocco(mutex);
         arrivati.clear();
-        messaggio = NessunServer;
+        messaggio = NessunServer();
         statoCorrente = Stato::Errore;
     }
     {

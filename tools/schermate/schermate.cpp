@@ -29,7 +29,7 @@ public:
 };
 
 // A microphone in the middle of a word: recording, at a voice's level.
-class Microfono_aMetaParola : public Microfono
+class MicrofonoAMetaParola : public Microfono
 {
 public:
     void avvia() override {}
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
         const QList<DaDire> livello1 = DelGioco(0, programma);
         const auto cane = std::find_if(livello1.begin(), livello1.end(), [](const DaDire &d) { return d.nome == QStringLiteral("CANE"); });
         Muto muto;
-        Microfono_aMetaParola microfono;
+        MicrofonoAMetaParola microfono;
         VoceParola voce(microfono, muto, registrazioni, livello1, cane - livello1.begin(), false);
         voce.show();
         QTest::qWait(200);
@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
         if (!liste.salva(QStringLiteral("gn-e-gl"), lista, errore) || !liste.metti(1, QStringLiteral("gn-e-gl"), errore))
             qWarning("%s", qPrintable(errore));
         Muto muto;
-        Microfono_aMetaParola microfono;
+        MicrofonoAMetaParola microfono;
         Angolo angolo(liste, muto, nullptr, QString::fromLocal8Bit(argv[1]), &microfono);
         angolo.resize(900, 520);
         angolo.show();
