@@ -67,7 +67,9 @@ int main(int argc, char *argv[])
         // Festival starts with the corner, so that the first new word is heard at once.
         voce::Sintesi sintesi(voce::Impostazioni::dallaCartella(cartella.percorso()));
         sintesi.prepara();
-        Angolo angolo(liste, lettore, &sintesi, cartella.percorso());
+        // The microphone is opened at the first take, never by the classroom.
+        MicrofonoSistema microfono;
+        Angolo angolo(liste, lettore, &sintesi, cartella.percorso(), &microfono);
         angolo.resize(900, 600);
         angolo.show();
         // A list opened from the file manager: imported in the corner, where the teacher sees how it went.

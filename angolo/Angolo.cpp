@@ -6,6 +6,7 @@
 #include "Libreria.h"
 #include "Sintesi.h"
 #include "Spazi.h"
+#include "VoceParola.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -23,6 +24,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// In the list of lists, the game's own lists carry their number here.
+constexpr int RuoloDelGioco = Qt::UserRole + 1;
 
 // Refuses a letter as it is typed, and says why (the reason stays until the next message, so a
 // key typed after it does not hide it); lower case becomes capitals as in the game.
@@ -90,8 +94,10 @@ Campo *ConNome(Campo *campo, const QString &nome)
 
 } // namespace
 
-Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QString figure, QWidget *genitore)
-    : QWidget(genitore), liste(elenchi), lettore(suoni), sintesi(voci), cartellaFigure(std::move(figure))
+Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QString programma, Microfono *m,
+               QWidget *genitore)
+    : QWidget(genitore), liste(elenchi), lettore(suoni), sintesi(voci), microfono(m),
+      registrazioni(elenchi.cartellaDati()), cartellaProgramma(std::move(programma))
 {
     setWindowTitle(QStringLiteral("Zibaldo - per la maestra"));
     const auto mostraAvviso = [this](const QString &testo) { avvisa(testo); };
@@ -116,6 +122,9 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     bottoneNuovaParola = Bottone(QStringLiteral("Nuo&va parola"), this);
     bottoneTogliParola = Bottone(QStringLiteral("&Togli parola"), this);
     bottoneAscolta = Bottone(QStringLiteral("&Ascolta"), this);
+    // Her own voice, for any word of any list: one word, or the whole list a word after another.
+    bottoneRegistra = Bottone(QStringLiteral("Re&gistra"), this);
+    bottoneRegistraTutte = Bottone(QStringLiteral("Registra tutte"), this);
     bottoneFigura = Bottone(QStringLiteral("&Figura"), this);
 
     // One button a drawer: each is named and pressed on its own, by keys and by screen readers.
@@ -155,6 +164,8 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     destra->addRow(Etichetta(QStringLiteral("Pron&uncia:"), pronuncia, this), pronuncia);
     auto *rigaComandi = new QHBoxLayout;
     rigaComandi->addWidget(bottoneAscolta);
+    rigaComandi->addWidget(bottoneRegistra);
+    rigaComandi->addWidget(bottoneRegistraTutte);
     rigaComandi->addWidget(bottoneFigura);
     rigaComandi->addWidget(bottoneTogliParola);
     destra->addRow(rigaComandi);
@@ -170,6 +181,14 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     tutto->addLayout(destra, 2);
 
     connect(elencoListe, &QListWidget::currentRowChanged, this, &Angolo::scegliLista);
+    // A screen reader chooses an item by selecting it: the choice is the current one then.
+    for (QListWidget *elenco : {elencoListe, parole}) {
+        connect(elenco, &QListWidget::itemSelectionChanged, this, [elenco] {
+            const QList<QListWidgetItem *> scelte = elenco->selectedItems();
+            if (scelte.size() == 1 && scelte.first() != elenco->currentItem())
+                elenco->setCurrentItem(scelte.first());
+        });
+    }
     connect(bottoneNuovaLista, &QPushButton::clicked, this, &Angolo::nuovaLista);
     connect(bottoneRinomina, &QPushButton::clicked, this, &Angolo::rinomina);
     connect(nome, &QLineEdit::returnPressed, this, [this] { lista ? rinomina() : nuovaLista(); });
@@ -178,6 +197,8 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     connect(pronuncia, &QLineEdit::returnPressed, this, &Angolo::cambiaPronuncia);
     connect(bottoneTogliParola, &QPushButton::clicked, this, &Angolo::togliParola);
     connect(bottoneAscolta, &QPushButton::clicked, this, &Angolo::ascolta);
+    connect(bottoneRegistra, &QPushButton::clicked, this, [this] { registra(false); });
+    connect(bottoneRegistraTutte, &QPushButton::clicked, this, [this] { registra(true); });
     connect(bottoneFigura, &QPushButton::clicked, this, &Angolo::figura);
     connect(bottoneEsporta, &QPushButton::clicked, this, &Angolo::esporta);
     connect(bottoneImporta, &QPushButton::clicked, this, &Angolo::importa);
@@ -222,6 +243,11 @@ void Angolo::aggiornaListe(const QString &daScegliere)
         if (trovata.id == daScegliere)
             riga = elencoListe->count() - 1;
     }
+    // The game's own lists, after hers: read only, but for her voice.
+    for (int i = 0; i <= Frasi; ++i) {
+        auto *voce = new QListWidgetItem(NomeDelGioco(i) + QStringLiteral(" (del gioco)"), elencoListe);
+        voce->setData(RuoloDelGioco, i);
+    }
     if (!scartate.isEmpty())
         avvisa(QStringLiteral("Liste che non si possono leggere: ") + scartate.join(QStringLiteral("; ")));
     elencoListe->setCurrentRow(riga);
@@ -231,13 +257,16 @@ void Angolo::aggiornaListe(const QString &daScegliere)
 void Angolo::scegliLista()
 {
     const QListWidgetItem *voce = elencoListe->currentItem();
-    lista = voce ? liste.trova(voce->data(Qt::UserRole).toString()) : std::nullopt;
+    delGioco = voce && voce->data(RuoloDelGioco).isValid() ? std::optional(voce->data(RuoloDelGioco).toInt()) : std::nullopt;
+    lista = voce && !delGioco ? liste.trova(voce->data(Qt::UserRole).toString()) : std::nullopt;
     nome->setText(lista ? lista->lista.nome : QString());
     mostraParole();
     const bool propria = modificabile();
     for (QWidget *w : std::initializer_list<QWidget *>{parola, pronuncia, bottoneNuovaParola, bottoneTogliParola})
         w->setEnabled(propria);
-    bottoneAscolta->setEnabled(lista.has_value());
+    bottoneAscolta->setEnabled(lista || delGioco);
+    bottoneRegistra->setEnabled(microfono && parole->count() > 0);
+    bottoneRegistraTutte->setEnabled(microfono && parole->count() > 0);
     bottoneEsporta->setEnabled(lista.has_value());
     bottoneMetti->setEnabled(lista.has_value());
 }
@@ -245,15 +274,42 @@ void Angolo::scegliLista()
 void Angolo::mostraParole()
 {
     parole->clear();
-    if (!lista)
-        return;
-    for (const VoceLista &voce : lista->lista.parole) {
-        auto *riga = new QListWidgetItem(voce.parola, parole);
-        const QImage figura(lista->cartella + u'/' + voce.parola + QStringLiteral(".jpg"));
+    for (const DaDire &d : daDire()) {
+        auto *riga = new QListWidgetItem(d.testo, parole);
+        const QImage figura = d.figura.isEmpty() ? QImage() : QImage(d.figura);
         if (!figura.isNull())
             riga->setIcon(QPixmap::fromImage(figura.scaled(parole->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
     bottoneFigura->setEnabled(modificabile() && parole->currentRow() >= 0);
+}
+
+QList<DaDire> Angolo::daDire() const
+{
+    if (delGioco)
+        return DelGioco(*delGioco, cartellaProgramma);
+    QList<DaDire> tutte;
+    if (!lista)
+        return tutte;
+    for (const VoceLista &voce : lista->lista.parole) {
+        const QString file = lista->cartella + u'/' + voce.parola;
+        tutte.append({voce.parola, voce.parola, Registrazioni::ChiaveLista(lista->id), file + QStringLiteral(".wav"),
+                      file + QStringLiteral(".jpg")});
+    }
+    return tutte;
+}
+
+void Angolo::registra(bool tutte)
+{
+    const QList<DaDire> elenco = daDire();
+    if (!microfono || elenco.isEmpty())
+        return;
+    const int riga = std::max(0, parole->currentRow());
+    VoceParola voce(*microfono, lettore, registrazioni, elenco, riga, tutte, this);
+    voce.exec();
+    if (voce.tenute() > 0)
+        avvisa(tutte ? QStringLiteral("Voci tenute: %1.").arg(voce.tenute())
+                     : QStringLiteral("«%1» ora ha la tua voce.").arg(elenco.at(riga).testo));
+    parole->setFocus();
 }
 
 void Angolo::mostraCassetti()
@@ -379,9 +435,11 @@ void Angolo::togliParola()
         lista->lista.parole.insert(riga, tolta);
         return;
     }
-    // Its sound and pictures go with it: a word typed again later must not find them.
+    // Its sound and pictures go with it, and her recording: a word typed again later must not find them.
     for (const QString &estensione : {QStringLiteral(".wav"), QStringLiteral(".jpg"), QStringLiteral("@2x.jpg")})
         QFile::remove(lista->cartella + u'/' + tolta.parola + estensione);
+    QString errore;
+    registrazioni.togli(Registrazioni::ChiaveLista(lista->id), tolta.parola, errore);
     mostraParole();
     parole->setCurrentRow(std::min(riga, int(parole->count()) - 1));
     avvisa(QStringLiteral("Parola «%1» tolta.").arg(tolta.parola));
@@ -389,17 +447,22 @@ void Angolo::togliParola()
 
 void Angolo::ascolta()
 {
-    const QListWidgetItem *voce = parole->currentItem();
-    if (!lista || !voce)
+    const int riga = parole->currentRow();
+    const QList<DaDire> elenco = daDire();
+    if (riga < 0 || riga >= elenco.size())
         return;
-    const QString file = lista->cartella + u'/' + voce->text() + QStringLiteral(".wav");
-    if (QFile::exists(file)) {
-        lettore.suona(file);
+    // Her voice first, as the classroom plays it.
+    const DaDire &d = elenco.at(riga);
+    if (const std::optional<QString> sua = registrazioni.trova(d.chiave, d.nome)) {
+        lettore.suona(*sua);
         return;
     }
-    const int riga = parole->currentRow();
-    if (!sintesi || !modificabile() || riga < 0) {
-        avvisa(QStringLiteral("«%1» non ha ancora una voce.").arg(voce->text()));
+    if (QFile::exists(d.originale)) {
+        lettore.suona(d.originale);
+        return;
+    }
+    if (!sintesi || !modificabile()) {
+        avvisa(QStringLiteral("«%1» non ha ancora una voce.").arg(d.testo));
         return;
     }
     daiVoce(lista->lista.parole.at(riga));
@@ -411,7 +474,7 @@ void Angolo::figura()
     if (!modificabile() || riga < 0)
         return;
     if (!libreria && erroreLibreria.isEmpty()) {
-        libreria = Libreria::apri(cartellaFigure, &erroreLibreria);
+        libreria = Libreria::apri(cartellaProgramma, &erroreLibreria);
         if (!libreria && erroreLibreria.isEmpty())
             erroreLibreria = QStringLiteral("Le figure della libreria non ci sono.");
     }
@@ -453,7 +516,7 @@ void Angolo::esporta()
     if (file.isEmpty())
         return;
     QString errore;
-    if (Archivio::Esporta(*lista, file, errore))
+    if (Archivio::Esporta(*lista, file, errore, registrazioni.cartella(Registrazioni::ChiaveLista(lista->id))))
         avvisa(QStringLiteral("Lista esportata in %1.").arg(QDir::toNativeSeparators(file)));
     else
         avvisa(errore);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Liste.h"
+#include "Registrazioni.h"
 #include "Servizi.h"
 
 #include <QWidget>
@@ -15,23 +16,26 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+struct DaDire;
 
 namespace voce {
 class Sintesi;
 }
 
-// The teacher's corner: her lists, their words, and the drawers they go in. A window of its own,
-// opened by `zibaldo --maestra`, never from the classroom. Every change is saved at once; every
-// control has an Italian accessible name and is reached by the keyboard.
+// The teacher's corner: her lists, their words, and the drawers they go in; and her own voice for
+// any word, hers or the game's, and for the praises and the welcome. A window of its own, opened
+// by `zibaldo --maestra`, never from the classroom. Every change is saved at once; every control
+// has an Italian accessible name and is reached by the keyboard.
 class Angolo : public QWidget
 {
     Q_OBJECT
 
 public:
     // sintesi: the game's voice for new words; without it a word has the voice it was given.
-    // cartellaFigure: where the picture library lies, opened when a picture is first chosen.
-    Angolo(const Liste &liste, Lettore &lettore, voce::Sintesi *sintesi = nullptr, QString cartellaFigure = {},
-           QWidget *genitore = nullptr);
+    // cartellaProgramma: the game's own sounds and pictures, and the picture library, opened when a
+    // picture is first chosen. microfono: the teacher's voice; without it nothing is recorded.
+    Angolo(const Liste &liste, Lettore &lettore, voce::Sintesi *sintesi = nullptr, QString cartellaProgramma = {},
+           Microfono *microfono = nullptr, QWidget *genitore = nullptr);
     ~Angolo() override;
 
     // Imports a .zibaldo file, as "Importa" does, and says how it went; the list imported is chosen.
@@ -49,6 +53,9 @@ private:
     void togliParola();
     void cambiaPronuncia();
     void ascolta();
+    void registra(bool tutte);
+    // What the chosen list gives to say, word by word as the list shows them.
+    QList<DaDire> daDire() const;
     void figura();
     void esporta();
     void importa();
@@ -65,10 +72,14 @@ private:
     const Liste &liste;
     Lettore &lettore;
     voce::Sintesi *sintesi;
+    Microfono *microfono;
+    const Registrazioni registrazioni;
     // The voice being made that is to be heard when ready.
     QString daSentire;
     std::optional<Liste::Trovata> lista;
-    const QString cartellaFigure;
+    // Or one of the game's own lists (VoceParola.h's DelGioco): read only, but for her voice.
+    std::optional<int> delGioco;
+    const QString cartellaProgramma;
     std::unique_ptr<Libreria> libreria;
     QString erroreLibreria;
 
@@ -81,6 +92,8 @@ private:
     QPushButton *bottoneNuovaParola = nullptr;
     QPushButton *bottoneTogliParola = nullptr;
     QPushButton *bottoneAscolta = nullptr;
+    QPushButton *bottoneRegistra = nullptr;
+    QPushButton *bottoneRegistraTutte = nullptr;
     QPushButton *bottoneFigura = nullptr;
     QPushButton *bottoneEsporta = nullptr;
     QButtonGroup *cassetto = nullptr;

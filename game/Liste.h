@@ -57,6 +57,8 @@ public:
     std::optional<Trovata> trova(const QString &id, QString *errore = nullptr) const;
 
     QString cartellaUtente() const { return utente + QStringLiteral("/liste"); }
+    // The user's data folder, where the lists' folder and the drawers' file are.
+    QString cartellaDati() const { return utente; }
 
     // Writes the list whole into the user's folder of that id, or leaves the old one.
     bool salva(const QString &id, const Lista &lista, QString &errore) const;

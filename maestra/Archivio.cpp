@@ -414,7 +414,7 @@ std::optional<Contenuto> LeggiFile(const QString &percorso, QString &errore, con
     return LeggiDa(lib, a.get(), file.size(), errore, limiti);
 }
 
-bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &errore)
+bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &errore, const QString &voci)
 {
     const Limiti limiti;
     QSaveFile uscita(percorso);
@@ -447,7 +447,9 @@ bool Esporta(const Liste::Trovata &lista, const QString &percorso, QString &erro
     for (const VoceLista &voce : lista.lista.parole) {
         const QStringList nomi = NomiFile(voce.parola);
         for (const QString &nome : nomi) {
-            QFile media(lista.cartella + u'/' + nome);
+            const QString registrata = voci + u'/' + nome;
+            const bool suaVoce = !voci.isEmpty() && nome.endsWith(FineSuono) && QFileInfo(registrata).isFile();
+            QFile media(suaVoce ? registrata : lista.cartella + u'/' + nome);
             if (!QFileInfo(media.fileName()).isFile())
                 continue; // a word may be silent or without its picture
             const qint64 limite = Limite(Classifica(nome)->tipo, limiti);

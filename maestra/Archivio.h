@@ -54,8 +54,9 @@ QStringList NomiFile(const QString &parola);
 std::optional<Contenuto> Leggi(const QByteArray &archivio, QString &errore, const Limiti &limiti = {});
 std::optional<Contenuto> LeggiFile(const QString &percorso, QString &errore, const Limiti &limiti = {});
 
-// The list of that folder into one file, replaced whole or left as it was.
-bool Esporta(const Liste::Trovata &lista, const QString &file, QString &errore);
+// The list of that folder into one file, replaced whole or left as it was. A word the teacher
+// recorded (voci: the folder of her recordings for this list) goes with her voice.
+bool Esporta(const Liste::Trovata &lista, const QString &file, QString &errore, const QString &voci = {});
 
 } // namespace Archivio
 

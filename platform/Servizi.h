@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class QWidget;
 
 // The side effects the game and its window reach through. Production wires the real
@@ -58,6 +60,33 @@ public:
     virtual bool scrivibile() const = 0;
     // The user's own data folder, for the progress files otherwise.
     virtual QString datiUtente() const = 0;
+};
+
+// The microphone, through the system's sound server, one take at a time. Every call returns at
+// once: the server is reached from a thread of the recorder's own. The teacher's corner alone
+// records; the classroom never opens it.
+class Microfono
+{
+public:
+    enum class Stato { Fermo, Apertura, Registra, Finita, Errore };
+
+    virtual ~Microfono() = default;
+    // Starts a take, dropping any other.
+    virtual void avvia() = 0;
+    // Ends the take: Finita once the last samples are in.
+    virtual void ferma() = 0;
+    // Drops the take and lets the microphone go.
+    virtual void annulla() = 0;
+    virtual Stato stato() const = 0;
+    // The loudest sample since the last call, full scale 1: the meter.
+    virtual float livello() = 0;
+    // The samples come since the last call, mono, full scale 1, at frequenza(); those of a take
+    // that ended in Errore never come.
+    virtual std::vector<float> campioni() = 0;
+    // Samples a second of the take; 0 until the server has said.
+    virtual int frequenza() const = 0;
+    // In Errore, what went wrong and what to do, in Italian.
+    virtual QString errore() const = 0;
 };
 
 struct Servizi

@@ -8,13 +8,19 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // Records every sound asked for, by file name (the folder stripped).
 class LettoreRegistratore : public Lettore
@@ -97,3 +103,71 @@ public:
     bool programmaScrivibile = true;
 };
 
+// A microphone that hears takes given beforehand, one a take (the last one again when they run
+// out), then a quiet room. Each read hands over what the clock says has been said since the
+// start, velocita times faster than real time; a take may fail at a point of it.
+class MicrofonoFinto : public Microfono
+{
+public:
+    void avvia() override
+    {
+        ++avvii;
+        presa = prese.empty() ? std::vector<float>() : prese.front();
+        if (prese.size() > 1)
+            prese.pop_front();
+        dati = 0;
+        ultimo = 0;
+        orologio.start();
+        statoCorrente = Stato::Registra;
+    }
+    void ferma() override
+    {
+        ++fermate;
+        if (statoCorrente == Stato::Registra)
+            statoCorrente = Stato::Finita;
+    }
+    void annulla() override
+    {
+        ++annullate;
+        if (statoCorrente != Stato::Errore)
+            statoCorrente = Stato::Fermo;
+    }
+    Stato stato() const override { return statoCorrente; }
+    float livello() override { return std::exchange(ultimo, 0.0f); }
+    std::vector<float> campioni() override
+    {
+        if (statoCorrente != Stato::Registra)
+            return {};
+        const auto finora = std::size_t(double(orologio.nsecsElapsed()) / 1e9 * frequenzaPresa * velocita);
+        std::vector<float> nuovi;
+        for (; dati < finora; ++dati) {
+            if (guastoDopo && dati >= *guastoDopo) {
+                statoCorrente = Stato::Errore;
+                return {};
+            }
+            nuovi.push_back(dati < presa.size() ? presa[dati] : 0.0f);
+            ultimo = std::max(ultimo, std::abs(nuovi.back()));
+        }
+        return nuovi;
+    }
+    int frequenza() const override { return statoCorrente == Stato::Fermo ? 0 : frequenzaPresa; }
+    QString errore() const override { return statoCorrente == Stato::Errore ? guasto : QString(); }
+
+    std::deque<std::vector<float>> prese;
+    int frequenzaPresa = 48000;
+    double velocita = 4;
+    // After this many samples of each take, the take fails saying guasto.
+    std::optional<std::size_t> guastoDopo;
+    QString guasto;
+    int avvii = 0;
+    int fermate = 0;
+    int annullate = 0;
+    // Samples handed over in the last take.
+    std::size_t dati = 0;
+
+private:
+    Stato statoCorrente = Stato::Fermo;
+    std::vector<float> presa;
+    float ultimo = 0;
+    QElapsedTimer orologio;
+};

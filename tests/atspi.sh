@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's corner driven over AT-SPI, under a private X server and session bus: a list made,
-# a picture chosen, a list file opened; then the classroom shows the list in its drawer.
+# a picture chosen, a list file opened; then the classroom shows the list in its drawer; then a word
+# of the game's recorded from a private sound server, whose null sink's monitor is the microphone.
 # usage: atspi.sh ZIBALDO
 zibaldo=$1
 qui=$(dirname "$0")
@@ -43,4 +44,25 @@ done
 gira imported "--maestra $tmp/prova.zibaldo"
 [ -f "$XDG_DATA_HOME/zibaldo/liste/prova/lista.json" ] || sbaglio "the opened file was not imported"
 gira classroom
+
+# Her voice: a sound server of the test's own, nothing of the user's.
+command -v pulseaudio >/dev/null && command -v paplay >/dev/null || { echo "pulseaudio missing: her voice skipped"; echo "PASS"; exit 0; }
+mkdir -p "$tmp/pulse/run" "$tmp/pulse/home" "$tmp/pulse/state"
+chmod 700 "$tmp/pulse/run"
+env -u DBUS_SESSION_BUS_ADDRESS -u DISPLAY HOME="$tmp/pulse/home" XDG_RUNTIME_DIR="$tmp/pulse/run" \
+    XDG_CONFIG_HOME="$tmp/pulse/home" PULSE_RUNTIME_PATH="$tmp/pulse/run/pulse" PULSE_STATE_PATH="$tmp/pulse/state" \
+    pulseaudio -n --daemonize=no --system=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
+    --high-priority=no --log-target=file:"$tmp/pulse/server.log" \
+    -L "module-null-sink sink_name=prova rate=44100 channels=2 norewinds=1" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$tmp/pulse/native" &
+server=$!
+trap 'kill $xvfb $server 2>/dev/null; rm -rf "$tmp"' EXIT
+for _ in $(seq 100); do [ -S "$tmp/pulse/native" ] && break; sleep 0.1; done
+[ -S "$tmp/pulse/native" ] || sbaglio "the sound server did not start: $(cat "$tmp/pulse/server.log")"
+echo "autospawn = no" >"$tmp/pulse/client.conf"
+export PULSE_SERVER="unix:$tmp/pulse/native" PULSE_SOURCE=prova.monitor PULSE_CLIENTCONFIG="$tmp/pulse/client.conf" \
+    PULSE_COOKIE="$tmp/pulse/cookie" ZIBALDO_CARTELLA="$(dirname "$zibaldo")"
+gira voice --maestra
+sua="$XDG_DATA_HOME/zibaldo/voci/livello-1/CANE.wav"
+[ -s "$sua" ] || sbaglio "her voice for CANE was not kept at $sua"
 echo "PASS"

@@ -3,8 +3,12 @@
 
 #include "Angolo.h"
 #include "FiguraParola.h"
+#include "Prese.h"
 #include "RitaglioFigura.h"
 #include "Registratori.h"
+#include "VoceParola.h"
+#include "livella.h"
+#include "presa.h"
 
 #include <QRadioButton>
 #include <QFileDialog>
@@ -12,9 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(analisi::Rifiuto)
 
 namespace {
 
@@ -43,16 +50,19 @@ void rispondiAlDialogo(const QString &percorso)
     });
 }
 
+const QString Programma = QStringLiteral(ZIBALDO_CARTELLA_PROGRAMMA);
+
 struct Angolino
 {
     QTemporaryDir casa;
     LettoreRegistratore lettore;
+    MicrofonoFinto microfono;
     Liste liste{casa.path(), {}};
     std::unique_ptr<Angolo> angolo;
 
     Angolo &apri()
     {
-        angolo = std::make_unique<Angolo>(liste, lettore, nullptr, QStringLiteral(ZIBALDO_CARTELLA_PROGRAMMA));
+        angolo = std::make_unique<Angolo>(liste, lettore, nullptr, Programma, &microfono);
         angolo->show();
         angolo->activateWindow();
         if (!QTest::qWaitForWindowActive(angolo.get()))
@@ -101,6 +111,66 @@ void NellaFigura(bool &chiuso, std::function<void(FiguraParola &)> mani)
     attesa->start(20);
 }
 
+// The same for the dialog of the teacher's voice.
+void NellaVoce(bool &chiuso, std::function<void(VoceParola &)> mani)
+{
+    chiuso = false;
+    auto *attesa = new QTimer(qApp);
+    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, &chiuso, mani = std::move(mani)] {
+        auto *dialogo = qobject_cast<VoceParola *>(QApplication::activeModalWidget());
+        if (!dialogo || !dialogo->isAncestorOf(QApplication::focusWidget()))
+            return;
+        attesa->stop();
+        attesa->deleteLater();
+        const auto chiudi = qScopeGuard([&chiuso] {
+            if (auto *aperto = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                aperto->reject();
+            chiuso = true;
+        });
+        mani(*dialogo);
+    });
+    attesa->start(20);
+}
+
+// A word said at a teacher's level in a quiet room, and the silence after it.
+std::vector<float> Detta(double secondi = 0.6)
+{
+    return Take(48000, -70).pausa(0.3).voce(secondi, -24).pausa(1.5).campioni();
+}
+
+QString Avviso(QWidget &finestra, const QString &nome = QStringLiteral("Avviso sulla voce"))
+{
+    return chiamato<QLabel>(finestra, nome)->text();
+}
+
+bool Abilitato(QWidget &finestra, const QString &nome)
+{
+    return chiamato<QPushButton>(finestra, nome)->isEnabled();
+}
+
+// The take over, and R ready for the next: the button is "Registra" again, and may be pressed.
+bool Pronto(QWidget &finestra)
+{
+    const QList<QPushButton *> bottoni = finestra.findChildren<QPushButton *>();
+    return std::any_of(bottoni.begin(), bottoni.end(), [](QPushButton *b) {
+        return b->accessibleName() == QStringLiteral("Registra") && b->isEnabled();
+    });
+}
+
+// The loudness and the length of a WAV the game will play.
+struct Misura
+{
+    double lufs = 0, picco = 0, secondi = 0;
+};
+
+std::optional<Misura> Misurata(const QString &file)
+{
+    const auto suono = analisi::leggiWav(QFile::encodeName(file).toStdString());
+    if (!suono)
+        return std::nullopt;
+    return Misura{analisi::sonorita(*suono), analisi::piccoDb(*suono), suono->secondi(suono->campioni.size())};
+}
+
 // A list of the teacher's with one word, chosen in the corner.
 Angolo &ConUnaParola(Angolino &a, const QString &parola)
 {
@@ -141,6 +211,17 @@ private slots:
     void senzaFigura();
     void figuraDaUnFileRotto();
     void nomiAccessibili();
+    void registraUnaParola_data();
+    void registraUnaParola();
+    void ilMisuratore();
+    void preseRifiutate_data();
+    void preseRifiutate();
+    void microfonoCheSiGuasta();
+    void voceOriginale();
+    void registraTutte();
+    void listeDelGioco_data();
+    void listeDelGioco();
+    void frasiDelGioco();
 };
 
 void TestAngolo::tuttoDallaTastiera()
@@ -450,15 +531,381 @@ void TestAngolo::nomiAccessibili()
     Angolino a;
     Angolo &angolo = a.apri();
     for (const QString &nome : {QStringLiteral("Nuova lista"), QStringLiteral("Nuova parola"), QStringLiteral("Ascolta"),
-                                QStringLiteral("Figura"),
+                                QStringLiteral("Figura"), QStringLiteral("Registra"), QStringLiteral("Registra tutte"),
                                 QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto"),
                                 QStringLiteral("Esporta"), QStringLiteral("Importa")})
         QVERIFY2(chiamato<QPushButton>(angolo, nome), qPrintable(nome));
-    // Every control the keyboard reaches has a name a screen reader can say.
+    // Every control the keyboard reaches has a name a screen reader can say, in the dialog of her voice too.
     for (QWidget *w : angolo.findChildren<QWidget *>()) {
         if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&angolo))
             QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
     }
+    Registrazioni registrazioni(a.casa.path());
+    VoceParola voce(a.microfono, a.lettore, registrazioni, DelGioco(0, Programma), 0, true, &angolo);
+    voce.show();
+    for (const QString &nome : {QStringLiteral("Registra"), QStringLiteral("Ascolta"), QStringLiteral("Tieni"),
+                                QStringLiteral("Rifai"), QStringLiteral("Voce originale"), QStringLiteral("Salta"),
+                                QStringLiteral("Chiudi")})
+        QVERIFY2(chiamato<QPushButton>(voce, nome), qPrintable(nome));
+    QVERIFY(chiamato<QProgressBar>(voce, QStringLiteral("Livello del microfono")));
+    for (QWidget *w : voce.findChildren<QWidget *>()) {
+        if (w->isVisibleTo(&voce))
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+    }
+}
+
+void TestAngolo::registraUnaParola_data()
+{
+    QTest::addColumn<QString>("ferma"); // how the take ends: "" by itself, else the key or the button
+    QTest::newRow("stops by itself after the word") << "";
+    QTest::newRow("stopped by R") << "R";
+    QTest::newRow("stopped by the button") << "Ferma";
+}
+
+// Alt+G in the word list: the dialog opens recording, with the word's picture and a live meter; the
+// take stops, is made ready, heard, and kept, all by the keyboard.
+void TestAngolo::registraUnaParola()
+{
+    QFETCH(QString, ferma);
+    Angolino a;
+    a.microfono.prese = {Detta()};
+    // Slow enough to stop it by hand after the word, before the silence would.
+    a.microfono.velocita = ferma.isEmpty() ? 4 : 1;
+    Angolo &angolo = ConUnaParola(a, QStringLiteral("GATTO"));
+    const QString cartella = angolo.scelta()->cartella;
+    QVERIFY(QFile::copy(Programma + QStringLiteral("/GATTO.jpg"), cartella + QStringLiteral("/GATTO.jpg")));
+    const QString sua = a.casa.filePath(QStringLiteral("voci/lista-animali/GATTO.wav"));
+
+    QString pronta;
+    QByteArray ascoltata;
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QVERIFY(dialogo.windowTitle().contains(QStringLiteral("GATTO")));
+        // The word's picture while she speaks.
+        QVERIFY(!chiamato<QLabel>(dialogo, QStringLiteral("Figura della parola"))->pixmap().isNull());
+        if (ferma.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Tieni")), 5000);
+        } else {
+            // After the word, before the silence after it is long enough.
+            QTest::qWait(1200);
+            QVERIFY(!Abilitato(dialogo, QStringLiteral("Tieni")));
+            if (ferma == QStringLiteral("R"))
+                QTest::keyClick(&dialogo, Qt::Key_R);
+            else
+                QTest::mouseClick(chiamato<QPushButton>(dialogo, QStringLiteral("Ferma")), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Tieni")), 2000);
+        }
+        pronta = Avviso(dialogo);
+        const qsizetype prima = a.lettore.percorsi.size();
+        // A mnemonic presses its button a moment later, as a click would look.
+        QTest::keyClick(&dialogo, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(a.lettore.percorsi.size(), prima + 1);
+        ascoltata = a.lettore.contenuti.last();
+        QVERIFY(!QFileInfo::exists(sua));
+        QTest::keyClick(&dialogo, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY2(Avviso(dialogo).contains(QStringLiteral("ora ha la tua voce")), qPrintable(Avviso(dialogo)));
+        QVERIFY(!Abilitato(dialogo, QStringLiteral("Tieni")));
+        QVERIFY(Abilitato(dialogo, QStringLiteral("Voce originale")));
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+    });
+    QListWidget *parole = chiamato<QListWidget>(angolo, QStringLiteral("Parole"));
+    parole->setFocus();
+    QTest::keyClick(parole, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(chiuso);
+
+    QVERIFY2(pronta.contains(QStringLiteral("Pronta")), qPrintable(pronta));
+    QCOMPARE(a.microfono.avvii, 1);
+    QCOMPARE(a.microfono.fermate, 1);
+    if (ferma.isEmpty()) {
+        // Stopped by the silence after the word: 0.3 + 0.6 + 0.8 s of it, give or take a read.
+        QVERIFY2(std::abs(double(a.microfono.dati) / 48000 - 1.7) < 0.2, qPrintable(QString::number(a.microfono.dati)));
+    } else {
+        QVERIFY2(double(a.microfono.dati) / 48000 < 1.6, qPrintable(QString::number(a.microfono.dati)));
+    }
+    // What "Ascolta" played is what was kept: trimmed, at the game's loudness, under its ceiling.
+    QFile tenuta(sua);
+    QVERIFY(tenuta.open(QIODevice::ReadOnly));
+    QVERIFY(ascoltata.startsWith("RIFF"));
+    QCOMPARE(ascoltata, tenuta.readAll());
+    const std::optional<Misura> m = Misurata(sua);
+    QVERIFY(m);
+    qInfo("kept: %.2f LUFS, peak %.2f dBFS, %.3f s", m->lufs, m->picco, m->secondi);
+    QVERIFY2(std::abs(m->lufs + 12) <= 0.5, qPrintable(QString::number(m->lufs)));
+    QVERIFY(m->picco <= analisi::limiti::Picco);
+    QVERIFY2(std::abs(m->secondi - (0.6 + analisi::presa::MarginePrima + analisi::presa::MargineDopo)) < 0.05,
+             qPrintable(QString::number(m->secondi)));
+    // The corner's "Ascolta" now plays her voice.
+    a.clic(QStringLiteral("Ascolta"));
+    QCOMPARE(a.lettore.percorsi.last(), sua);
+}
+
+// The meter follows her voice as she speaks, in real time, at least 20 times a second.
+void TestAngolo::ilMisuratore()
+{
+    Angolino a;
+    a.microfono.prese = {Take(48000, -70).pausa(0.2).sillabe(3, -20).pausa(1.5).campioni()};
+    a.microfono.velocita = 1;
+    ConUnaParola(a, QStringLiteral("GATTO"));
+    QList<qint64> letture;
+    QList<int> valori;
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QProgressBar *misuratore = chiamato<QProgressBar>(dialogo, QStringLiteral("Livello del microfono"));
+        QElapsedTimer orologio;
+        orologio.start();
+        QObject::connect(misuratore, &QProgressBar::valueChanged, &dialogo, [&](int valore) {
+            letture << orologio.elapsed();
+            valori << valore;
+        });
+        QTest::qWait(2000);
+        QTest::keyClick(&dialogo, Qt::Key_R);
+    });
+    a.clic(QStringLiteral("Registra"));
+    QTRY_VERIFY(chiuso);
+    // From 0.5 s to 2 s she is speaking: the meter moves at each read.
+    const auto parlando = std::count_if(letture.begin(), letture.end(), [](qint64 t) { return t >= 500 && t < 2000; });
+    qInfo("%lld meter changes in 1.5 s of speech, between %d and %d", qint64(parlando),
+          *std::min_element(valori.begin(), valori.end()), *std::max_element(valori.begin(), valori.end()));
+    QVERIFY2(parlando >= 30, qPrintable(QString::number(parlando)));
+    // Speech at -20 dBFS shows in the meter's upper half, the room's -70 at its floor.
+    QVERIFY(*std::max_element(valori.begin(), valori.end()) > 350);
+}
+
+void TestAngolo::preseRifiutate_data()
+{
+    QTest::addColumn<std::vector<float>>("presa");
+    QTest::addColumn<analisi::Rifiuto>("perche");
+    QTest::newRow("silence") << Take(48000, -90).pausa(1).campioni() << analisi::Rifiuto::Silenzio;
+    QTest::newRow("a fan") << Take(48000, -70).soffio(7, -30).campioni() << analisi::Rifiuto::SoloRumore;
+    QTest::newRow("clipped")
+        << Take().pausa(0.3).voce(0.6, -6).pausa(1.5).tagliataA(6).campioni() << analisi::Rifiuto::Saturata;
+    QTest::newRow("talking on")
+        << Take().pausa(0.3).voce(2, -20).pausa(0.3).voce(2, -20).pausa(0.3).voce(2, -20).pausa(1.5).campioni()
+        << analisi::Rifiuto::TroppoLunga;
+    QTest::newRow("too far from the microphone")
+        << Take(48000, -90).pausa(0.3).voce(0.6, -44).pausa(1.5).campioni() << analisi::Rifiuto::TroppoPiano;
+}
+
+// A bad take is refused with its reason; nothing is kept, and "Rifai" records again.
+void TestAngolo::preseRifiutate()
+{
+    QFETCH(std::vector<float>, presa);
+    QFETCH(analisi::Rifiuto, perche);
+    Angolino a;
+    a.microfono.prese = {presa, Detta()};
+    a.microfono.velocita = 8;
+    ConUnaParola(a, QStringLiteral("GATTO"));
+    QString detto;
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Rifai")), 5000);
+        detto = Avviso(dialogo);
+        QVERIFY(!Abilitato(dialogo, QStringLiteral("Tieni")));
+        QTest::keyClick(&dialogo, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(a.microfono.avvii, 2);
+        // The retake is a good one.
+        QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Tieni")), 5000);
+    });
+    a.clic(QStringLiteral("Registra"));
+    QTRY_VERIFY(chiuso);
+    QCOMPARE(detto, QString::fromStdString(analisi::motivo(perche)));
+    // Closed without "Tieni": nothing of hers is kept.
+    QVERIFY(!QFileInfo::exists(a.casa.filePath(QStringLiteral("voci"))) || QDir(a.casa.filePath(QStringLiteral("voci/lista-animali"))).isEmpty());
+}
+
+// The server goes away in the middle of a take: it is dropped, said why, and her last voice stays.
+void TestAngolo::microfonoCheSiGuasta()
+{
+    Angolino a;
+    const Registrazioni registrazioni(a.casa.path());
+    QString errore;
+    QVERIFY(registrazioni.salva(Registrazioni::ChiaveLista(QStringLiteral("animali")), QStringLiteral("GATTO"), "la sua", errore));
+    a.microfono.prese = {Detta()};
+    a.microfono.guastoDopo = 30000;
+    a.microfono.guasto = QStringLiteral("Il server audio si è fermato durante la registrazione.");
+    ConUnaParola(a, QStringLiteral("GATTO"));
+    QString detto;
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QTRY_COMPARE_WITH_TIMEOUT(Avviso(dialogo), a.microfono.guasto, 5000);
+        QVERIFY(!Abilitato(dialogo, QStringLiteral("Tieni")));
+        QVERIFY(Abilitato(dialogo, QStringLiteral("Registra")));
+        QCOMPARE(chiamato<QProgressBar>(dialogo, QStringLiteral("Livello del microfono"))->value(), 0);
+    });
+    a.clic(QStringLiteral("Registra"));
+    QTRY_VERIFY(chiuso);
+    QFile sua(registrazioni.file(Registrazioni::ChiaveLista(QStringLiteral("animali")), QStringLiteral("GATTO")));
+    QVERIFY(sua.open(QIODevice::ReadOnly));
+    QCOMPARE(sua.readAll(), QByteArray("la sua"));
+}
+
+// "Voce originale" takes her recording away: the word has the game's voice again.
+void TestAngolo::voceOriginale()
+{
+    Angolino a;
+    const Registrazioni registrazioni(a.casa.path());
+    QString errore;
+    const QString chiave = Registrazioni::ChiaveLista(QStringLiteral("animali"));
+    QVERIFY(registrazioni.salva(chiave, QStringLiteral("GATTO"), "la sua", errore));
+    a.microfono.prese = {Take(48000, -90).pausa(0.5).campioni()};
+    Angolo &angolo = ConUnaParola(a, QStringLiteral("GATTO"));
+    const QString originale = angolo.scelta()->cartella + QStringLiteral("/GATTO.wav");
+    QVERIFY(QFile::copy(Programma + QStringLiteral("/GATTO.wav"), originale));
+    a.clic(QStringLiteral("Ascolta"));
+    QCOMPARE(a.lettore.percorsi.last(), registrazioni.file(chiave, QStringLiteral("GATTO")));
+
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        // The take started at once is stopped with R: nothing heard, nothing kept.
+        QTRY_VERIFY_WITH_TIMEOUT(Avviso(dialogo).startsWith(QStringLiteral("Registro")), 5000);
+        QTest::keyClick(&dialogo, Qt::Key_R);
+        QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Rifai")), 5000);
+        QVERIFY(Abilitato(dialogo, QStringLiteral("Voce originale")));
+        QTest::keyClick(&dialogo, Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY2(Avviso(dialogo).contains(QStringLiteral("voce del gioco")), qPrintable(Avviso(dialogo)));
+        QVERIFY(!Abilitato(dialogo, QStringLiteral("Voce originale")));
+        const qsizetype prima = a.lettore.percorsi.size();
+        QTest::keyClick(&dialogo, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(a.lettore.percorsi.size(), prima + 1);
+    });
+    a.clic(QStringLiteral("Registra"));
+    QTRY_VERIFY(chiuso);
+    QVERIFY(!registrazioni.trova(chiave, QStringLiteral("GATTO")));
+    QCOMPARE(a.lettore.percorsi.last(), originale);
+}
+
+// "Registra tutte": one key a word, each with its picture; a good take is kept and the next word
+// comes, a bad one stays with its reason until the same key records it again.
+void TestAngolo::registraTutte()
+{
+    Angolino a;
+    Lista lista;
+    lista.nome = QStringLiteral("ANIMALI");
+    const QStringList parole{QStringLiteral("GATTO"), QStringLiteral("CANE"), QStringLiteral("TOPO")};
+    for (const QString &p : parole)
+        lista.parole.append({p, {}});
+    QString errore;
+    QVERIFY(a.liste.salva(QStringLiteral("animali"), lista, errore));
+    for (const QString &p : parole)
+        QVERIFY(QFile::copy(Programma + u'/' + p + QStringLiteral(".jpg"), a.liste.cartellaUtente() + QStringLiteral("/animali/") + p + QStringLiteral(".jpg")));
+    a.microfono.prese = {Detta(0.5), Take(48000, -70).soffio(7, -30).campioni(), Detta(0.7), Detta(0.4)};
+    a.microfono.velocita = 8;
+    Angolo &angolo = a.apri();
+    chiamato<QListWidget>(angolo, QStringLiteral("Liste"))->setCurrentRow(0);
+
+    QStringList titoli, figure;
+    QString fine;
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QLabel *figura = chiamato<QLabel>(dialogo, QStringLiteral("Figura della parola"));
+        for (int tasto = 0; tasto < 4; ++tasto) {
+            titoli << dialogo.windowTitle();
+            figure << figura->accessibleDescription();
+            QVERIFY(!figura->pixmap().isNull());
+            const int avvii = a.microfono.avvii;
+            QTest::keyClick(&dialogo, Qt::Key_R);
+            QCOMPARE(a.microfono.avvii, avvii + 1);
+            // Kept and on to the next word, or refused: either way R is ready again.
+            QTRY_VERIFY_WITH_TIMEOUT(Pronto(dialogo), 5000);
+        }
+        fine = Avviso(dialogo);
+    });
+    a.clic(QStringLiteral("Registra tutte"));
+    QTRY_VERIFY(chiuso);
+    qInfo() << titoli;
+    QCOMPARE(figure, (QStringList{"GATTO", "CANE", "CANE", "TOPO"}));
+    QVERIFY2(titoli.at(1).contains(QStringLiteral("2 di 3")) && titoli.at(2).contains(QStringLiteral("2 di 3")),
+             qPrintable(titoli.join(u',')));
+    QVERIFY2(fine.contains(QStringLiteral("Fine della lista: 3 voci tenute")), qPrintable(fine));
+    const QList<double> lunghezze{0.5, 0.7, 0.4};
+    for (qsizetype i = 0; i < parole.size(); ++i) {
+        const std::optional<Misura> m = Misurata(a.casa.filePath(QStringLiteral("voci/lista-animali/%1.wav").arg(parole[i])));
+        QVERIFY2(m, qPrintable(parole[i]));
+        QVERIFY2(std::abs(m->secondi - lunghezze[i] - 0.15) < 0.05, qPrintable(QString::number(m->secondi)));
+        QVERIFY2(std::abs(m->lufs + 12) <= 0.5, qPrintable(QString::number(m->lufs)));
+    }
+    QVERIFY2(a.avviso().contains(QStringLiteral("Voci tenute: 3")), qPrintable(a.avviso()));
+}
+
+void TestAngolo::listeDelGioco_data()
+{
+    QTest::addColumn<QString>("elenco");
+    QTest::addColumn<int>("riga");
+    QTest::addColumn<QString>("mostrata");
+    QTest::addColumn<QString>("file"); // under voci/
+    QTest::addColumn<double>("secondi");
+    QTest::newRow("a word of LIVELLO 1") << "LIVELLO 1 (del gioco)" << 8 << "CANE" << "livello-1/CANE.wav" << 0.6;
+    QTest::newRow("a name of AUTORI") << "AUTORI (del gioco)" << 0 << "ALICE 1" << "autori/ALICE 1.wav" << 0.8;
+    // The welcome is a phrase: longer than a word may be.
+    QTest::newRow("the welcome") << "Benvenuto e lodi (del gioco)" << 0 << "Ciao! Apri un cassetto per cominciare."
+                                 << "frasi/inizio.wav" << 5.0;
+    QTest::newRow("a praise") << "Benvenuto e lodi (del gioco)" << 4 << "Esatto!" << "frasi/3.wav" << 0.7;
+}
+
+// The game's own lists are there to be given her voice, and for nothing else.
+void TestAngolo::listeDelGioco()
+{
+    QFETCH(QString, elenco);
+    QFETCH(int, riga);
+    QFETCH(QString, mostrata);
+    QFETCH(QString, file);
+    QFETCH(double, secondi);
+    Angolino a;
+    a.microfono.prese = {Take(48000, -70).pausa(0.3).voce(secondi, -24).pausa(1.5).campioni()};
+    a.microfono.velocita = 8;
+    Angolo &angolo = a.apri();
+    QListWidget *liste = chiamato<QListWidget>(angolo, QStringLiteral("Liste"));
+    const QList<QListWidgetItem *> trovate = liste->findItems(elenco, Qt::MatchExactly);
+    QCOMPARE(trovate.size(), 1);
+    liste->setCurrentItem(trovate.first());
+    QListWidget *parole = chiamato<QListWidget>(angolo, QStringLiteral("Parole"));
+    parole->setCurrentRow(riga);
+    QCOMPARE(parole->currentItem()->text(), mostrata);
+    // Read only.
+    for (const QString &nome : {QStringLiteral("Nuova parola"), QStringLiteral("Togli parola"), QStringLiteral("Figura"),
+                                QStringLiteral("Esporta"), QStringLiteral("Metti nel cassetto")})
+        QVERIFY2(!Abilitato(angolo, nome), qPrintable(nome));
+    QVERIFY(!chiamato<QLineEdit>(angolo, QStringLiteral("Parola"))->isEnabled());
+    a.clic(QStringLiteral("Ascolta"));
+    QCOMPARE(QFileInfo(a.lettore.percorsi.last()).fileName(), QFileInfo(file).fileName());
+
+    bool chiuso = false;
+    NellaVoce(chiuso, [&](VoceParola &dialogo) {
+        QTRY_VERIFY_WITH_TIMEOUT(Abilitato(dialogo, QStringLiteral("Tieni")), 8000);
+        QCOMPARE(chiamato<QLabel>(dialogo, QStringLiteral("Da dire"))->text(), mostrata);
+        QTest::keyClick(&dialogo, Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY(!Abilitato(dialogo, QStringLiteral("Tieni")));
+    });
+    parole->setFocus();
+    QTest::keyClick(parole, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(chiuso);
+    const QString sua = a.casa.filePath(QStringLiteral("voci/") + file);
+    QVERIFY2(QFileInfo(sua).isFile(), qPrintable(sua));
+    a.clic(QStringLiteral("Ascolta"));
+    QCOMPARE(a.lettore.percorsi.last(), sua);
+    // The game's own files are never touched.
+    QVERIFY(!QFileInfo(Programma + QStringLiteral("/voci")).exists());
+}
+
+// The welcome and the praises are shown as the game's voice says them.
+void TestAngolo::frasiDelGioco()
+{
+    QStringList attese;
+    QFile tabella(QStringLiteral(ZIBALDO_FRASI));
+    QVERIFY(tabella.open(QIODevice::ReadOnly));
+    while (!tabella.atEnd()) {
+        const QString riga = QString::fromUtf8(tabella.readLine()).trimmed();
+        if (!riga.isEmpty() && !riga.startsWith(u'#'))
+            attese << riga;
+    }
+    QStringList mostrate;
+    for (const DaDire &d : DelGioco(Frasi, Programma)) {
+        mostrate << d.nome + u'\t' + d.testo;
+        QVERIFY2(QFileInfo(d.originale).isFile(), qPrintable(d.originale));
+    }
+    std::sort(attese.begin(), attese.end());
+    std::sort(mostrate.begin(), mostrate.end());
+    QCOMPARE(mostrate, attese);
 }
 
 QTEST_MAIN(TestAngolo)

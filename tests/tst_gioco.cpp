@@ -88,6 +88,9 @@ private slots:
 
     void nomiDeiFile();
     void suonoLettoACiascunUso();
+    void voceDellaMaestra_data();
+    void voceDellaMaestra();
+    void senzaRegistrazioniComePrima();
 };
 
 void TestGioco::digitareCane_data()
@@ -787,6 +790,9 @@ void TestGioco::listaDellaMaestra()
     }
     QVERIFY2(liste.metti(2, id, errore), qPrintable(errore));
     const QString cartella = liste.trova(id)->cartella;
+    // Her own voice for AGLIO, in her data folder, whoever made the list.
+    const Registrazioni registrazioni(b.cartella.datiUtente());
+    QVERIFY2(registrazioni.salva(Registrazioni::ChiaveLista(id), QStringLiteral("AGLIO"), "RIFF", errore), qPrintable(errore));
     b.dialoghi.risposte = {Dialoghi::No};
     b.elenchi = [&liste](int cassetto) { return liste.elenco(cassetto); };
     b.crea();
@@ -807,6 +813,9 @@ void TestGioco::listaDellaMaestra()
     for (int n = 1; n <= 14; ++n) {
         const QString parola = variabili(f).ParolaCorrente;
         QCOMPARE(parola, lista.parole.at((n - 1) % 3).parola);
+        QCOMPARE(b.lettore.percorsi.last(), parola == QStringLiteral("AGLIO")
+                                                ? registrazioni.file(Registrazioni::ChiaveLista(id), parola)
+                                                : cartella + u'/' + parola + QStringLiteral(".wav"));
         // A word without its picture shows the plain board.
         QCOMPARE(f.Image2->isVisible(), parola == QStringLiteral("GNOMO"));
         digita(f, QStringLiteral("X"));
@@ -968,6 +977,76 @@ void TestGioco::suonoLettoACiascunUso()
 
     const QList<QByteArray> contenuti = b.lettore.contenuti.mid(b.lettore.contenuti.size() - 3);
     QCOMPARE(contenuti, (QList<QByteArray>{"prima", "dopo", QByteArray()}));
+    QVERIFY(b.inGioco());
+}
+
+void TestGioco::voceDellaMaestra_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("registrata");
+    QTest::addColumn<int>("cassetto");
+    QTest::addColumn<int>("posizione");
+    QTest::addColumn<QString>("sentita"); // the sound the recording stands for; empty: none
+
+    QTest::newRow("the welcome") << "frasi" << "inizio" << 0 << 8 << "inizio.wav";
+    QTest::newRow("a praise") << "frasi" << "5" << 0 << 8 << "5.wav";
+    QTest::newRow("a word of LIVELLO 2") << "livello-2" << "ABITO" << 1 << 20 << "ABITO.wav";
+    QTest::newRow("a name of AUTORI") << "autori" << "ALICE 1" << 3 << 0 << "ALICE 1.wav";
+    // LIVELLO 1 has its ABITO too: a recording is for one list's word.
+    QTest::newRow("the same word of another list") << "livello-1" << "ABITO" << 1 << 20 << "";
+    QTest::newRow("not the clicks nor the wrong letter") << "livello-1" << "pulsante" << 0 << 8 << "";
+}
+
+// The classroom plays the teacher's recording in place of the game's sound, and every other sound as ever.
+void TestGioco::voceDellaMaestra()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QString, registrata);
+    QFETCH(int, cassetto);
+    QFETCH(int, posizione);
+    QFETCH(QString, sentita);
+    Banco b;
+    const Registrazioni registrazioni(b.cartella.datiUtente());
+    QString errore;
+    QVERIFY2(registrazioni.salva(chiave, registrata, "RIFF della maestra", errore), qPrintable(errore));
+    const QString suaVoce = registrazioni.file(chiave, registrata);
+    b.casuale.valori = {0.55f};
+
+    Form1 &f = presenta(b, cassetto, posizione);
+    const QString parola = variabili(f).ParolaCorrente;
+    digita(f, parola);
+    QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+    QCOMPARE(passi(f), 1);
+
+    QStringList attese;
+    for (const QString &percorso : std::as_const(b.lettore.percorsi)) {
+        const QString nome = QFileInfo(percorso).fileName();
+        attese << (nome == sentita ? suaVoce : b.percorso(nome));
+    }
+    QCOMPARE(b.lettore.percorsi, attese);
+    if (!sentita.isEmpty()) {
+        QVERIFY2(b.lettore.percorsi.contains(suaVoce), qPrintable(b.lettore.percorsi.join(u',')));
+        QCOMPARE(b.lettore.contenuti.at(b.lettore.percorsi.indexOf(suaVoce)), QByteArray("RIFF della maestra"));
+    }
+}
+
+// No recording: every sound from the program's folder as before, and nothing written for them.
+void TestGioco::senzaRegistrazioniComePrima()
+{
+    Banco b;
+    Form1 &f = b.avvia();
+    QStringList attese{b.percorso(QStringLiteral("inizio.wav"))};
+    for (int cassetto : {1, 2, 3, 0}) {
+        QTest::mouseClick(&f.CmdCassetto(cassetto), Qt::LeftButton);
+        attese << b.percorso(Click);
+        QTest::mouseClick(f.Command3, Qt::LeftButton);
+        const QString parola = variabili(f).ParolaCorrente;
+        attese << b.percorso(parola + QStringLiteral(".wav"));
+        QTest::mouseClick(&f.command1(1), Qt::LeftButton);
+        attese << b.percorso(parola + QStringLiteral(".wav"));
+    }
+    QCOMPARE(b.lettore.percorsi, attese);
+    QVERIFY(!QFileInfo::exists(b.cartella.datiUtente() + QStringLiteral("/voci")));
     QVERIFY(b.inGioco());
 }
 

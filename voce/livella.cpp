@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 namespace analisi {
@@ -74,10 +75,20 @@ void limita(Suono &s)
         guadagno[i] = a > Tetto ? Tetto / a : 1.0;
     }
     const std::size_t anticipo = std::size_t(s.frequenza * 0.002);
+    // The least gain within the look-ahead on either side, by a window that slides in one pass:
+    // a microphone's take at 48 kHz is far longer than a synthesised word.
     std::vector<double> minimo(n);
+    std::deque<std::size_t> finestra; // indices of rising gains, the least in front
+    std::size_t entrato = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t da = i > anticipo ? i - anticipo : 0, a = std::min(n, i + anticipo + 1);
-        minimo[i] = *std::min_element(guadagno.begin() + std::ptrdiff_t(da), guadagno.begin() + std::ptrdiff_t(a));
+        for (const std::size_t a = std::min(n, i + anticipo + 1); entrato < a; ++entrato) {
+            while (!finestra.empty() && guadagno[finestra.back()] >= guadagno[entrato])
+                finestra.pop_back();
+            finestra.push_back(entrato);
+        }
+        while (finestra.front() + anticipo < i)
+            finestra.pop_front();
+        minimo[i] = guadagno[finestra.front()];
     }
     const double rilascio = 1.0 - std::exp(-1.0 / (s.frequenza * 0.04));
     const double attacco = 1.0 - std::exp(-1.0 / (s.frequenza * 0.003));
@@ -99,26 +110,24 @@ void sfuma(Suono &s)
         s.campioni[s.campioni.size() - 1 - i] *= double(i) / double(uscita);
 }
 
-void togliOffset(Suono &s)
+} // namespace
+
+void togliOffset(Suono &suono)
 {
+    if (suono.campioni.empty())
+        return;
     double media = 0;
-    for (const double x : s.campioni)
+    for (const double x : suono.campioni)
         media += x;
-    media /= double(s.campioni.size());
-    for (double &x : s.campioni)
+    media /= double(suono.campioni.size());
+    for (double &x : suono.campioni)
         x -= media;
 }
 
-} // namespace
-
-bool livella(Suono &suono, double obiettivo, std::optional<std::pair<double, double>> occlusiva)
+void portaAllaSonorita(Suono &suono, double obiettivo)
 {
     if (suono.campioni.empty() || picco(suono.campioni) == 0)
-        return false;
-    if (occlusiva)
-        togliMormorio(suono, occlusiva->first, occlusiva->second);
-    taglia(suono);
-    togliOffset(suono);
+        return;
     const Suono originale = suono;
     // The limiter takes back part of the gain, so aim again until the loudness is reached.
     double guadagno = std::pow(10.0, (obiettivo - sonorita(originale)) / 20);
@@ -132,6 +141,17 @@ bool livella(Suono &suono, double obiettivo, std::optional<std::pair<double, dou
             break;
         guadagno *= std::pow(10.0, scarto / 20);
     }
+}
+
+bool livella(Suono &suono, double obiettivo, std::optional<std::pair<double, double>> occlusiva)
+{
+    if (suono.campioni.empty() || picco(suono.campioni) == 0)
+        return false;
+    if (occlusiva)
+        togliMormorio(suono, occlusiva->first, occlusiva->second);
+    taglia(suono);
+    togliOffset(suono);
+    portaAllaSonorita(suono, obiettivo);
     sfuma(suono);
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -223,6 +224,28 @@ QString Form1::File(const QString &nome) const
     return servizi.cartella.percorso() + QLatin1Char('/') + nome;
 }
 
+QString Form1::Suono(const QString &nome)
+{
+    const QString fine = QStringLiteral(".wav");
+    // The effects are the game's alone; the words, the praises and the welcome may be hers.
+    if (!nome.endsWith(fine) || nome == QStringLiteral("pulsante.wav") || nome == QStringLiteral("male.wav")
+        || nome == QStringLiteral("scream.wav"))
+        return File(nome);
+    const QString parola = nome.mid(nome.lastIndexOf(u'/') + 1).chopped(fine.size());
+    QString chiave;
+    if (QDir::isAbsolutePath(nome))
+        chiave = Registrazioni::ChiaveLista(QFileInfo(nome).dir().dirName());
+    else if (parola == QStringLiteral("inizio") || (parola.size() == 1 && parola.front().isDigit()))
+        chiave = Registrazioni::ChiaveFrasi();
+    else
+        chiave = Registrazioni::ChiaveCassetto(regole.vista().cassettoScelto);
+    if (chiave.isEmpty())
+        return File(nome);
+    if (!registrazioni)
+        registrazioni.emplace(servizi.cartella.datiUtente());
+    return registrazioni->trova(chiave, parola).value_or(File(nome));
+}
+
 void Form1::Mostra(Esito esito)
 {
     for (;;) {
@@ -230,7 +253,7 @@ void Form1::Mostra(Esito esito)
         if (esito.ridisegnaTesto)
             Text1->repaint();
         for (const QString &suono : esito.suoni)
-            modulo.Suona(File(suono));
+            modulo.Suona(Suono(suono));
         if (esito.figura)
             MostraFigura(*esito.figura);
         // A word without its picture is still played, on an empty board.

@@ -21,7 +21,10 @@
 #include "Gioco.h"
 #include "Liste.h"
 #include "Modulo.h"
+#include "Registrazioni.h"
 #include "Servizi.h"
+
+#include <optional>
 
 // The game's one window: its controls and the handlers of their events. Each handler hands the
 // event to the rules (Gioco) and shows what they return; the window decides no rule.
@@ -85,8 +88,12 @@ private:
     Gioco::Elenchi ConDidascalie(Gioco::Elenchi elenchi);
     void MostraCassetto(int cassetto, const QString &nome);
     QString File(const QString &nome) const;
+    // A sound to play: the teacher's recording of that word or phrase when she made one.
+    QString Suono(const QString &nome);
 
     Servizi servizi;
+    // Where the teacher's recordings are, found at the first sound.
+    std::optional<Registrazioni> registrazioni;
     Dispatch d;
     Modulo modulo;
     Cursori cursori;

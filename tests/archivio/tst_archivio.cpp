@@ -5,6 +5,7 @@
 
 #include "Archivio.h"
 #include "Liste.h"
+#include "Registrazioni.h"
 #include "Zip.h"
 
 #include <QDirIterator>
@@ -133,6 +134,7 @@ private slots:
     void rifiutate();
     void fileTroppoGrande();
     void esportaEImporta();
+    void laSuaVoceViaggia();
     void rigaDiComando_data();
     void rigaDiComando();
 };
@@ -304,6 +306,39 @@ void TestArchivio::esportaEImporta()
     // An export that cannot be written leaves no file and says why.
     QVERIFY(!Archivio::Esporta(*mia, file.filePath(QStringLiteral("manca/x.zibaldo")), errore));
     QVERIFY2(errore.startsWith(QStringLiteral("Non si può esportare")), qPrintable(errore));
+}
+
+// The teacher's recordings of her list go in its file in place of the game's voice, and come out
+// of it as the list's own voice at another teacher's.
+void TestArchivio::laSuaVoceViaggia()
+{
+    QTemporaryDir casa, altra, file;
+    const Liste liste(casa.path(), {});
+    QString errore;
+    QVERIFY(liste.salva(QStringLiteral("mia"), Esempio(), errore));
+    for (const VoceZip &v : Buone()) {
+        if (v.nome != "lista.json")
+            QVERIFY(ScriviFile(liste.cartellaUtente() + QStringLiteral("/mia/") + QString::fromUtf8(v.nome), v.dati));
+    }
+    // Her voice for ABETE, which has the game's, and for PERCHÉ, which has none.
+    const Registrazioni registrazioni(casa.path());
+    const QByteArray abete = Wav(48000, 1, 24000), perche = Wav(44100, 1, 30000);
+    for (const auto &[parola, wav] : {std::pair{QStringLiteral("ABETE"), abete}, std::pair{QStringLiteral("PERCHÉ"), perche}})
+        QVERIFY2(registrazioni.salva(Registrazioni::ChiaveLista(QStringLiteral("mia")), parola, wav, errore), qPrintable(errore));
+
+    const QString percorso = file.filePath(QStringLiteral("mia.zibaldo"));
+    QVERIFY2(Archivio::Esporta(*liste.trova(QStringLiteral("mia")), percorso, errore,
+                               registrazioni.cartella(Registrazioni::ChiaveLista(QStringLiteral("mia")))),
+             qPrintable(errore));
+    const Liste altre(altra.path(), {});
+    const std::optional<QString> id = Importa(percorso, altre, errore);
+    QVERIFY2(id, qPrintable(errore));
+    const QString arrivata = altre.trova(*id)->cartella + u'/';
+    QCOMPARE(LeggiTutto(arrivata + QStringLiteral("ABETE.wav")), abete);
+    QCOMPARE(LeggiTutto(arrivata + QStringLiteral("PERCHÉ.wav")), perche);
+    // The words she did not record keep the game's voice.
+    QCOMPARE(LeggiTutto(arrivata + QStringLiteral("ALICE 1.wav")), Media(QStringLiteral("ALICE 1.wav")));
+    QVERIFY(!QFileInfo::exists(arrivata + QStringLiteral("L'AGLIO.wav")));
 }
 
 void TestArchivio::rigaDiComando_data()

@@ -4,9 +4,14 @@
 # usage: angolo.py corner   (makes a list CASA with two words, a picture for one, and puts it in LIVELLO 2)
 #        angolo.py imported (the corner opened with a list file: it says the list was imported)
 #        angolo.py classroom (checks the drawer's caption)
+#        angolo.py voice    (records CANE of LIVELLO 1 from the sound server's source, and keeps it)
 import os
+import struct
+import subprocess
 import sys
+import tempfile
 import time
+import wave
 
 import pyatspi
 
@@ -125,4 +130,75 @@ def aula():
     print('drawers: LIVELLO 1, CASA, LIVELLO 3, AUTORI')
 
 
-{'corner': angolo, 'imported': importata, 'classroom': aula}[sys.argv[1]]()
+def scegli(app, elenco, voce):
+    """Selects the item of that name in the list of that name, as a screen reader's user does."""
+    lista = controllo(app, elenco, 'list')
+    for i in range(lista.childCount):
+        figlio = lista.getChildAtIndex(i)
+        if figlio.name == voce:
+            azioni = figlio.queryAction()
+            for k in range(azioni.nActions):
+                if azioni.getName(k) == 'Toggle':
+                    azioni.doAction(k)
+                    time.sleep(0.3)
+                    return
+            sys.exit('"%s" cannot be chosen' % voce)
+    sys.exit('no "%s" in "%s"' % (voce, elenco))
+
+
+def abilitato(nodo):
+    return nodo.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def detta(parola):
+    """The game's word, 18 dB quieter, with silence around it: a teacher at arm's length."""
+    with wave.open(os.path.join(os.environ['ZIBALDO_CARTELLA'], parola + '.wav')) as dentro:
+        frequenza = dentro.getframerate()
+        campioni = struct.unpack('<%dh' % dentro.getnframes(), dentro.readframes(dentro.getnframes()))
+    quieti = [int(x * 0.126) for x in campioni]
+    # Beside the test's data folder, which goes with the test.
+    uscita = tempfile.NamedTemporaryFile(suffix='.wav', delete=False, dir=os.path.dirname(os.environ['XDG_DATA_HOME']))
+    with wave.open(uscita.name, 'wb') as fuori:
+        fuori.setnchannels(1)
+        fuori.setsampwidth(2)
+        fuori.setframerate(frequenza)
+        silenzio = [0] * (frequenza // 3)
+        tutti = silenzio + quieti + silenzio * 6
+        fuori.writeframes(struct.pack('<%dh' % len(tutti), *tutti))
+    return uscita.name
+
+
+def voce():
+    app = programma('Zibaldo - per la maestra')
+    scegli(app, 'Liste', 'LIVELLO 1 (del gioco)')
+    scegli(app, 'Parole', 'CANE')
+    premi(app, 'Registra')
+    dialogo = finestra(app, 'La voce di CANE')
+    avviso_voce = controllo(dialogo, 'Avviso sulla voce')
+    for _ in range(50):
+        if avviso_voce.description.startswith('Registro'):
+            break
+        time.sleep(0.1)
+    else:
+        sys.exit('not recording: ' + avviso_voce.description)
+    misuratore = controllo(dialogo, 'Livello del microfono', 'progress bar')
+    suono = subprocess.Popen(['paplay', detta('CANE')])
+    massimo = 0
+    tieni = controllo(dialogo, 'Tieni')
+    for _ in range(100):
+        massimo = max(massimo, misuratore.queryValue().currentValue)
+        if abilitato(tieni):
+            break
+        time.sleep(0.05)
+    else:
+        sys.exit('no take ready: ' + avviso_voce.description)
+    suono.wait()
+    print('meter up to %d of %d; %s' % (massimo, misuratore.queryValue().maximumValue, avviso_voce.description))
+    if massimo < 300:
+        sys.exit('the meter did not follow the voice')
+    premi(dialogo, 'Tieni')
+    print(avviso_voce.description)
+    premi(dialogo, 'Chiudi')
+
+
+{'corner': angolo, 'imported': importata, 'classroom': aula, 'voice': voce}[sys.argv[1]]()

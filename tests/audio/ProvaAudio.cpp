@@ -170,18 +170,19 @@ bool ServerProva::avvia(QString *errore)
     const QString registro = base.filePath(QStringLiteral("server.log"));
     // The sink comes before the socket, so a client that connects finds it.
     // No rewinds: the monitor drops what a rewind re-renders, the start of each sound.
-    processo.start(QStringLiteral("pulseaudio"),
-                   {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                    QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
-                    QStringLiteral("--no-cpu-limit=yes"), QStringLiteral("--log-target=file:") + registro,
-                    QStringLiteral("-L"),
-                    QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=2 norewinds=1")
-                            .arg(QLatin1String(NomeSink))
-                            .arg(Campionamento),
-                    QStringLiteral("-L"),
-                    QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=")
-                            + socketDi(dir.path())});
+    QStringList argomenti{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
+                          QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
+                          QStringLiteral("--no-cpu-limit=yes"), QStringLiteral("--log-target=file:") + registro};
+    if (conSink) {
+        argomenti << QStringLiteral("-L")
+                  << QStringLiteral("module-null-sink sink_name=%1 rate=%2 channels=2 norewinds=1")
+                             .arg(QLatin1String(NomeSink))
+                             .arg(Campionamento);
+    }
+    argomenti << QStringLiteral("-L")
+              << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socketDi(dir.path());
+    processo.start(QStringLiteral("pulseaudio"), argomenti);
     if (!processo.waitForStarted(5000)) {
         *errore = QStringLiteral("pulseaudio did not start: ") + processo.errorString();
         return false;
@@ -223,6 +224,23 @@ void ServerProva::indirizzaClienti() const
     qputenv("PULSE_CLIENTCONFIG", configurazione.fileName().toLocal8Bit());
     // Else libpulse would create a cookie in the user's home.
     qputenv("PULSE_COOKIE", base.filePath(QStringLiteral("cookie")).toLocal8Bit());
+}
+
+bool ServerProva::togliSink(QString *errore)
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("--server=") + indirizzo(), QStringLiteral("unload-module"),
+                                          QStringLiteral("module-null-sink")});
+    if (!pactl.waitForFinished(5000) || pactl.exitCode() != 0) {
+        *errore = QStringLiteral("pactl unload-module: ") + QString::fromLocal8Bit(pactl.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+QString sorgenteMonitor()
+{
+    return QStringLiteral("%1.monitor").arg(QLatin1String(NomeSink));
 }
 
 Registratore::Registratore(const ServerProva &daAscoltare) : server(daAscoltare)

@@ -40,6 +40,12 @@ public:
     // The client settings that lead to this server and to nothing of the user's.
     void indirizzaClienti() const;
 
+    // Takes the null sink away, and its monitor with it, as a device unplugged.
+    bool togliSink(QString *errore);
+
+    // Without a sink the server has no source either: a computer without a microphone.
+    bool conSink = true;
+
     QString indirizzo() const;
     QString cartella() const { return dir.path(); }
 
@@ -49,6 +55,9 @@ private:
     QTemporaryDir dir;
     QProcess processo;
 };
+
+// The null sink's monitor, as a recording source.
+QString sorgenteMonitor();
 
 // Records the null sink's monitor with parec, and when each sample could first be read.
 class Registratore : public QObject

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "LettorePulse.h"
 #include "ProvaAudio.h"
+#include "Registrazioni.h"
 #include "ServiziQt.h"
 
 #include <QDataStream>
@@ -70,6 +71,7 @@ private slots:
     void initTestCase();
     void ilProgrammaSaluta();
     void unaParolaSiSenteIntera();
+    void laVoceDellaMaestra();
 
 private:
     std::unique_ptr<ServerProva> server;
@@ -144,6 +146,50 @@ void TestAudioGioco::unaParolaSiSenteIntera()
     qInfo("word: heard %.1f ms of %.1f ms", sentito, attesa);
     QVERIFY2(sentito > attesa - 60 && sentito < attesa + 20,
              qPrintable(QStringLiteral("heard %1 ms of a %2 ms word").arg(sentito).arg(attesa)));
+}
+
+// A word the teacher recorded: the classroom plays her recording, not the game's file.
+void TestAudioGioco::laVoceDellaMaestra()
+{
+    QTemporaryDir cartella;
+    for (const QString &nome : {QStringLiteral("pulsante.wav"), QStringLiteral("COCCODRILLO.wav")})
+        QVERIFY(QFile::copy(CartellaDelProgramma + QLatin1Char('/') + nome, cartella.filePath(nome)));
+    QFile progresso(cartella.filePath(QStringLiteral("1.txt")));
+    QVERIFY(progresso.open(QIODevice::WriteOnly));
+    progresso.write("27\r\n");
+    progresso.close();
+    // Hers, told apart from the game's by its pitch and length.
+    const QString dati = cartella.filePath(QStringLiteral("dati"));
+    const Registrazioni registrazioni(dati);
+    QString errore;
+    QVERIFY2(registrazioni.salva(Registrazioni::ChiaveCassetto(1), QStringLiteral("COCCODRILLO"), wavTono(660, 700, 48000),
+                                 errore),
+             qPrintable(errore));
+
+    LettorePulse lettore;
+    lettore.avvia();
+    QTRY_VERIFY_WITH_TIMEOUT(lettore.attivo(), 5000);
+    UscitaRegistratore uscita;
+    DialoghiQt dialoghi;
+    CasualeStd casuale;
+    CartellaFissa programma(cartella.path(), dati);
+    Form1 form(Servizi{lettore, uscita, dialoghi, casuale, programma});
+    form.Load();
+    form.show();
+    QTest::mouseClick(&form.CmdCassetto(1), Qt::LeftButton);
+    attendi(300);
+
+    Registratore registratore(*server);
+    QVERIFY2(registratore.avvia(&errore), qPrintable(errore));
+    QTest::mouseClick(form.Command3, Qt::LeftButton);
+    QCOMPARE(variabili(form).ParolaCorrente, QStringLiteral("COCCODRILLO"));
+    attendi(1500);
+
+    const QList<Pezzo> sentiti = pezzi(registratore.campioni());
+    qInfo().noquote() << "heard:" << descrivi(sentiti);
+    QCOMPARE(sentiti.size(), 1);
+    QVERIFY2(std::abs(sentiti.first().durataMs() - 700) <= 2, qPrintable(descrivi(sentiti)));
+    QVERIFY2(std::abs(sentiti.first().frequenza - 660) <= 5, qPrintable(descrivi(sentiti)));
 }
 
 QTEST_MAIN(TestAudioGioco)

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the README's screenshots of the real window: at the start, and
 // during play with a word on the board and two letters typed.
-// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo]
+// usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo|voce]
 //   intero: the play shot in full screen, as F11 gives it (run on a 1920 x 1080 screen)
 //   scala:  the play shot at the screen's scale factor (run with QT_SCALE_FACTOR=2)
 //   angolo: the teacher's corner with a list of hers, put in LIVELLO 2
+//   voce:   the teacher recording CANE of LIVELLO 1, its picture and the meter
 // schermate.sh runs all three on offscreen screens.
 
 #include "Angolo.h"
 #include "Form1.h"
 #include "ServiziQt.h"
+#include "VoceParola.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +28,20 @@ public:
     void suona(const QString &) override {}
 };
 
+// A microphone in the middle of a word: recording, at a voice's level.
+class MicrofonoAMetaParola : public Microfono
+{
+public:
+    void avvia() override {}
+    void ferma() override {}
+    void annulla() override {}
+    Stato stato() const override { return Stato::Registra; }
+    float livello() override { return 0.3f; }
+    std::vector<float> campioni() override { return {}; }
+    int frequenza() const override { return 48000; }
+    QString errore() const override { return {}; }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -36,6 +52,20 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString modo = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
+    if (modo == QStringLiteral("voce")) {
+        QTemporaryDir casa;
+        const Registrazioni registrazioni(casa.path());
+        const QString programma = QString::fromLocal8Bit(argv[1]);
+        const QList<DaDire> livello1 = DelGioco(0, programma);
+        const auto cane = std::find_if(livello1.begin(), livello1.end(), [](const DaDire &d) { return d.nome == QStringLiteral("CANE"); });
+        Muto muto;
+        MicrofonoAMetaParola microfono;
+        VoceParola voce(microfono, muto, registrazioni, livello1, cane - livello1.begin(), false);
+        voce.show();
+        QTest::qWait(200);
+        voce.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-voce.png")));
+        return 0;
+    }
     if (modo == QStringLiteral("angolo")) {
         QTemporaryDir casa;
         const Liste liste(casa.path(), {});
@@ -47,7 +77,8 @@ int main(int argc, char *argv[])
         if (!liste.salva(QStringLiteral("gn-e-gl"), lista, errore) || !liste.metti(1, QStringLiteral("gn-e-gl"), errore))
             qWarning("%s", qPrintable(errore));
         Muto muto;
-        Angolo angolo(liste, muto);
+        MicrofonoAMetaParola microfono;
+        Angolo angolo(liste, muto, nullptr, QString::fromLocal8Bit(argv[1]), &microfono);
         angolo.resize(900, 520);
         angolo.show();
         QTest::qWait(50);
