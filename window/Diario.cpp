@@ -10,6 +10,9 @@
 Diario::Diario(QString quaderno) : percorso(std::move(quaderno))
 {
     scrittore.setMaxThreadCount(1);
+    // Woken by the key that finishes a word, it must not take the processor from the window
+    // while the key is handled: it runs when the window waits, or on another core.
+    scrittore.setThreadPriority(QThread::IdlePriority);
     // The thread is made now and kept, not on the key that finishes the first word.
     scrittore.setExpiryTimeout(-1);
     scrittore.start([] {});
