@@ -36,8 +36,8 @@ QLabel *Etichetta(const QString &testo, QWidget *campo, QWidget *genitore)
 // The picture of a child in a list, small.
 QIcon Icona(const QString &percorso)
 {
-    const QPixmap figura = ChiGioca::Figura(percorso);
-    return figura.isNull() ? QIcon() : QIcon(figura.scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap figura = ChiGioca::Figura(percorso, 48);
+    return figura.isNull() ? QIcon() : QIcon(figura);
 }
 
 } // namespace

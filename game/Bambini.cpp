@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -239,13 +240,26 @@ QList<Bambini::Bambino> Bambini::tutti() const
         if (std::optional<Bambino> bambino = leggi(cartella(id)))
             trovati << std::move(*bambino);
     }
+    if (trovati.size() < 2)
+        return trovati;
     QCollator ordine{QLocale(QLocale::Italian)};
     ordine.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(trovati.begin(), trovati.end(), [&ordine](const Bambino &a, const Bambino &b) {
-        const int confronto = ordine.compare(a.nome, b.nome);
-        return confronto != 0 ? confronto < 0 : a.id < b.id;
+    // Each name's key made once: a class is sorted on the way to the first frame.
+    std::vector<QCollatorSortKey> chiavi;
+    std::vector<qsizetype> posti;
+    for (qsizetype i = 0; i < trovati.size(); ++i) {
+        chiavi.push_back(ordine.sortKey(trovati.at(i).nome));
+        posti.push_back(i);
+    }
+    std::sort(posti.begin(), posti.end(), [&](qsizetype a, qsizetype b) {
+        const int confronto = chiavi[std::size_t(a)].compare(chiavi[std::size_t(b)]);
+        return confronto != 0 ? confronto < 0 : trovati.at(a).id < trovati.at(b).id;
     });
-    return trovati;
+    QList<Bambino> ordinati;
+    ordinati.reserve(trovati.size());
+    for (const qsizetype i : posti)
+        ordinati << std::move(trovati[i]);
+    return ordinati;
 }
 
 std::optional<QString> Bambini::crea(const QString &nome, const QByteArray &png, const QString &descrizione,

@@ -8,11 +8,11 @@
 #include "Ingresso.h"
 #include "Quaderno.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDirIterator>
 #include <QPainter>
 #include <QPointer>
-#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -77,9 +77,9 @@ struct Login
         ingresso.reset();
     }
 
-    QToolButton *tessera(const QString &nome) const
+    QAbstractButton *tessera(const QString &nome) const
     {
-        for (QToolButton *t : ingresso->domanda()->tessere()) {
+        for (QAbstractButton *t : ingresso->domanda()->tessere()) {
             if (t->accessibleName() == nome)
                 return t;
         }
@@ -111,6 +111,13 @@ struct Login
         return tutti;
     }
 };
+
+// The colour in the middle of a tile's picture, as it is drawn.
+QColor MezzoDellaFigura(const QAbstractButton *tessera)
+{
+    const QImage figura = tessera->icon().pixmap(tessera->iconSize()).toImage();
+    return figura.isNull() ? QColor() : figura.pixelColor(figura.width() / 2, figura.height() / 2);
+}
 
 // The classroom once it is on screen.
 Form1 &Aula(Login &l)
@@ -163,7 +170,9 @@ void TestChiGioca::dueBambiniSulloStessoLogin()
     // Nothing of the classroom yet: its welcome waits for it.
     QCOMPARE(l.pronte, 0);
     QVERIFY(!l.lettore.richieste.contains(QStringLiteral("inizio.wav")));
-    QVERIFY(!l.tessera(QStringLiteral("Anna"))->icon().isNull());
+    // Each child's own picture, once the names are on screen.
+    QTRY_COMPARE(MezzoDellaFigura(l.tessera(QStringLiteral("Anna"))), QColor(Qt::red));
+    QCOMPARE(MezzoDellaFigura(l.tessera(QStringLiteral("Bruno"))), QColor(Qt::blue));
     QTest::mouseClick(l.tessera(QStringLiteral("Anna")), Qt::LeftButton);
     Form1 &f = Aula(l);
     QVERIFY(f.isVisible());
@@ -258,12 +267,27 @@ void TestChiGioca::sceltaDallaTastiera()
                            QStringLiteral("Ezio"), QStringLiteral("Fede"), QStringLiteral("Gino")};
     for (const QString &nome : nomi)
         l.crea(nome, Qt::green);
+    // A picture that is no PNG, and one far too large, leave the name's first letter.
+    QFile rotta(l.bambini.figura(QStringLiteral("fede")));
+    QVERIFY(rotta.open(QIODevice::WriteOnly));
+    rotta.write("\x89PNG\r\n\x1a\n non è una figura");
+    rotta.close();
+    QFile grande(l.bambini.figura(QStringLiteral("gino")));
+    QVERIFY(grande.open(QIODevice::ReadWrite));
+    grande.seek(Bambini::MassimaFigura + 1);
+    grande.write("x");
+    grande.close();
     QVERIFY(l.avvia());
     ChiGioca *chi = l.ingresso->domanda();
     QVERIFY(QTest::qWaitForWindowActive(chi));
+    QTRY_COMPARE(MezzoDellaFigura(l.tessera(QStringLiteral("Ada"))), QColor(Qt::green));
+    for (const QString &senza : {QStringLiteral("Fede"), QStringLiteral("Gino")}) {
+        const QColor mezzo = MezzoDellaFigura(l.tessera(senza));
+        QVERIFY2(mezzo.alpha() == 255 && mezzo != QColor(Qt::green), qPrintable(mezzo.name(QColor::HexArgb)));
+    }
     // Each tile a button named as the child, big enough for small hands, in the order of the names.
     QStringList visti;
-    for (QToolButton *t : chi->tessere()) {
+    for (QAbstractButton *t : chi->tessere()) {
         visti << t->accessibleName();
         QVERIFY(t->width() >= 120 && t->height() >= 120);
         QVERIFY(t->font().pixelSize() >= 18);
@@ -271,7 +295,7 @@ void TestChiGioca::sceltaDallaTastiera()
     }
     QCOMPARE(visti, nomi);
     // Down goes to the tile under it.
-    QToolButton *primo = chi->tessere().first();
+    QAbstractButton *primo = chi->tessere().first();
     QCOMPARE(QApplication::focusWidget(), primo);
     QTest::keyClick(primo, Qt::Key_Down);
     QWidget *sotto = QApplication::focusWidget();

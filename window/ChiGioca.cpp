@@ -3,7 +3,9 @@
 
 #include "Aula.h"
 #include "Caratteri.h"
+#include "ServiziQt.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,7 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QToolButton>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,19 +29,19 @@ constexpr double Altezza = 1.25;
 constexpr int LatoMassimo = 280;
 
 // Without a picture, the name's first letter in a coloured circle.
-QPixmap Iniziale(const QString &nome, int indice)
+QPixmap Iniziale(const QString &nome, int indice, int lato)
 {
-    constexpr int LatoFigura = ChiGioca::LatoFigura;
     static constexpr QRgb colori[] = {0xe57373, 0x64b5f6, 0x81c784, 0xffb74d, 0xba68c8, 0x4db6ac};
-    QPixmap figura(LatoFigura, LatoFigura);
+    QPixmap figura(lato, lato);
     figura.fill(Qt::transparent);
     QPainter pittore(&figura);
     pittore.setRenderHint(QPainter::Antialiasing);
     pittore.setPen(Qt::NoPen);
     pittore.setBrush(QColor(colori[std::size_t(indice) % std::size(colori)]));
-    pittore.drawEllipse(figura.rect().adjusted(8, 8, -8, -8));
+    const int bordo = lato / 32;
+    pittore.drawEllipse(figura.rect().adjusted(bordo, bordo, -bordo, -bordo));
     QFont carattere = Caratteri::Pulsanti(10);
-    carattere.setPixelSize(LatoFigura / 2);
+    carattere.setPixelSize(std::max(1, lato / 2));
     pittore.setFont(carattere);
     pittore.setPen(Qt::white);
     const QList<uint> punti = nome.toUcs4();
@@ -48,9 +50,44 @@ QPixmap Iniziale(const QString &nome, int indice)
     return figura;
 }
 
+// A child's tile: drawn here, flat, with no style's bevels and gradients, so that a class of
+// them is on screen as fast as the classroom is.
+class Tessera : public QAbstractButton
+{
+public:
+    Tessera(QString chi, QWidget *genitore) : QAbstractButton(genitore), nome(std::move(chi))
+    {
+        setAccessibleName(nome);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter pittore(this);
+        pittore.setRenderHint(QPainter::Antialiasing);
+        const bool fuoco = hasFocus();
+        const qreal tratto = fuoco ? 6 : 2;
+        pittore.setPen(QPen(fuoco ? QColor(245, 124, 0) : QColor(200, 190, 170), tratto));
+        pittore.setBrush(isDown() ? QColor(255, 236, 179) : QColor(Qt::white));
+        const qreal mezzo = tratto / 2;
+        pittore.drawRoundedRect(QRectF(rect()).adjusted(mezzo, mezzo, -mezzo, -mezzo), 12, 12);
+        const QSize lato = iconSize();
+        const int sopra = (width() - lato.width()) / 2;
+        if (!icon().isNull())
+            icon().paint(&pittore, QRect(QPoint(sopra, sopra), lato));
+        const QRect sotto(8, sopra + lato.height(), width() - 16, height() - sopra - lato.height() - 4);
+        pittore.setPen(Qt::black);
+        pittore.drawText(sotto, Qt::AlignCenter, fontMetrics().elidedText(nome, Qt::ElideRight, sotto.width()));
+    }
+
+private:
+    const QString nome;
+};
+
 } // namespace
 
-QPixmap ChiGioca::Figura(const QString &percorso)
+QPixmap ChiGioca::Figura(const QString &percorso, int lato)
 {
     const QFileInfo info(percorso);
     if (info.isSymLink() || !info.isFile() || info.size() > Bambini::MassimaFigura)
@@ -59,6 +96,9 @@ QPixmap ChiGioca::Figura(const QString &percorso)
     const QSize dimensione = lettore.size();
     if (!dimensione.isValid() || dimensione.width() > 4 * LatoFigura || dimensione.height() > 4 * LatoFigura)
         return {};
+    // Read straight to the size shown: a class of pictures at full size would weigh megabytes.
+    if (std::max(dimensione.width(), dimensione.height()) > lato)
+        lettore.setScaledSize(dimensione.scaled(lato, lato, Qt::KeepAspectRatio));
     return QPixmap::fromImageReader(&lettore);
 }
 
@@ -87,25 +127,43 @@ ChiGioca::ChiGioca(const Bambini &elenco, QList<Bambini::Bambino> tutti, QWidget
 
     for (qsizetype i = 0; i < bambini.size(); ++i) {
         const Bambini::Bambino &bambino = bambini.at(i);
-        auto *tessera = new QToolButton(this);
-        tessera->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        // An ampersand in a name is a letter, not a shortcut.
-        tessera->setText(QString(bambino.nome).replace(u'&', QStringLiteral("&&")));
-        tessera->setAccessibleName(bambino.nome);
-        tessera->setFocusPolicy(Qt::StrongFocus);
-        const QPixmap figura = Figura(elenco.figura(bambino.id));
-        tessera->setIcon(QIcon(figura.isNull() ? Iniziale(bambino.nome, int(i)) : figura));
+        auto *tessera = new Tessera(bambino.nome, this);
         tessera->installEventFilter(this);
-        connect(tessera, &QToolButton::clicked, this, [this, i] {
+        connect(tessera, &QAbstractButton::clicked, this, [this, i] {
             fatto = true;
             emit scelto(bambini.at(i));
         });
         bottoni << tessera;
+        figure << elenco.figura(bambino.id);
     }
     if (!bottoni.isEmpty())
         bottoni.first()->setFocus();
     resize(800, 600);
     disponi();
+}
+
+void ChiGioca::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    if (mostrata)
+        return;
+    mostrata = true;
+    DopoPrimoFotogramma(*this, [this] { mostraFigure(); });
+}
+
+void ChiGioca::mostraFigure()
+{
+    if (bottoni.isEmpty())
+        return;
+    const qreal rapporto = devicePixelRatioF();
+    latoFigure = qCeil(bottoni.first()->iconSize().width() * rapporto);
+    for (qsizetype i = 0; i < bottoni.size(); ++i) {
+        QPixmap figura = Figura(figure.at(i), latoFigure);
+        if (figura.isNull())
+            figura = Iniziale(bambini.at(i).nome, int(i), latoFigure);
+        figura.setDevicePixelRatio(rapporto);
+        bottoni.at(i)->setIcon(QIcon(figura));
+    }
 }
 
 void ChiGioca::disponi()
@@ -131,15 +189,19 @@ void ChiGioca::disponi()
     lato = std::clamp(lato, 48, LatoMassimo);
     QFont carattere = Caratteri::Pulsanti(10);
     carattere.setPixelSize(std::max(14, lato / 7));
+    const QSize icona(lato * 4 / 5, lato * 4 / 5);
     for (int i = 0; i < n; ++i) {
-        QToolButton *tessera = bottoni.at(i);
+        QAbstractButton *tessera = bottoni.at(i);
         tessera->setFixedSize(lato, int(lato * Altezza));
-        tessera->setIconSize(QSize(lato * 4 / 5, lato * 4 / 5));
+        tessera->setIconSize(icona);
         tessera->setFont(carattere);
         if (migliori != colonne)
             griglia->addWidget(tessera, i / migliori, i % migliori);
     }
     colonne = migliori;
+    // Larger tiles, in a larger window: the pictures read again at their new size.
+    if (latoFigure > 0 && qCeil(icona.width() * devicePixelRatioF()) > latoFigure)
+        mostraFigure();
 }
 
 void ChiGioca::resizeEvent(QResizeEvent *evento)
@@ -152,7 +214,7 @@ bool ChiGioca::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(oggetto, evento);
-    const auto i = int(bottoni.indexOf(static_cast<QToolButton *>(oggetto)));
+    const auto i = int(bottoni.indexOf(static_cast<QAbstractButton *>(oggetto)));
     if (i < 0 || colonne <= 0)
         return QWidget::eventFilter(oggetto, evento);
     const int n = int(bottoni.size());

@@ -159,7 +159,9 @@ uso() {
 
     # The first child, whose tile has the focus, opens the classroom.
     if [ "$1" = gioco ] && [ "$bambini" -gt 0 ]; then
-        xdotool search --name '^Chi gioca' windowfocus --sync key Return
+        # Focused first, then the key by XTEST: a key sent to a window id would be a synthetic event.
+        xdotool search --onlyvisible --name '^Chi gioca' windowfocus --sync
+        xdotool key Return
         sleep 1
     fi
     # LIVELLO 1 shows NUOVA PAROLA and gives the text box the focus; the pointer then leaves
