@@ -9,6 +9,7 @@
 #include "Quaderno.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QBuffer>
 #include <QDirIterator>
 #include <QPainter>
@@ -150,6 +151,7 @@ private slots:
     void senzaBambini();
     void ilCassettoDelBambino();
     void incollataUnaRiga();
+    void comeLoLeggeUnLettoreDiSchermo();
 };
 
 void TestChiGioca::dueBambiniSulloStessoLogin()
@@ -419,6 +421,39 @@ void TestChiGioca::incollataUnaRiga()
         QVERIFY(r.lettera.size() <= Quaderno::MassimoTesto);
         QVERIFY(r.lettera.startsWith(QStringLiteral("XXXX")));
     }
+}
+
+void TestChiGioca::comeLoLeggeUnLettoreDiSchermo()
+{
+    Login l;
+    l.crea(QStringLiteral("Anna"), Qt::red);
+    l.crea(QStringLiteral("Bruno & Co"), Qt::blue);
+    QVERIFY(l.avvia());
+    ChiGioca *chi = l.ingresso->domanda();
+    QVERIFY(QTest::qWaitForWindowExposed(chi));
+    // Each tile a button named as the child, as a screen reader is told it.
+    QStringList nomi;
+    QAccessibleInterface *bruno = nullptr;
+    for (QAbstractButton *t : chi->tessere()) {
+        QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(t);
+        QVERIFY(accessibile);
+        QCOMPARE(accessibile->role(), QAccessible::Button);
+        QVERIFY(accessibile->state().focusable);
+        nomi << accessibile->text(QAccessible::Name);
+        if (accessibile->text(QAccessible::Name).startsWith(QStringLiteral("Bruno")))
+            bruno = accessibile;
+    }
+    QCOMPARE(nomi, (QStringList{QStringLiteral("Anna"), QStringLiteral("Bruno & Co")}));
+    QCOMPARE(QAccessible::queryAccessibleInterface(chi)->text(QAccessible::Name), QStringLiteral("Chi gioca?"));
+    // Its press chooses the child.
+    QVERIFY(bruno && bruno->actionInterface());
+    bruno->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(l.ingresso->aula());
+    Form1 &f = Aula(l);
+    QTest::keyClicks(f.Text1, Presenta(f));
+    l.esci();
+    QCOMPARE(l.quaderno(l.bambini.tutti().at(1).id).size(), std::size_t(1));
+    QVERIFY(l.quaderno(QStringLiteral("anna")).empty());
 }
 
 QTEST_MAIN(TestChiGioca)
