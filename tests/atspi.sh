@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's corner driven over AT-SPI, under a private X server and session bus: a list made,
-# a picture chosen, a list file opened; then the classroom shows the list in its drawer; then a word
-# of the game's recorded from a private sound server, whose null sink's monitor is the microphone.
+# a picture chosen, a list file opened; then the classroom shows the list in its drawer; a child
+# made in the corner, then chosen in "Chi gioca?"; then a word of the game's recorded from a private
+# sound server, whose null sink's monitor is the microphone.
 # usage: atspi.sh ZIBALDO
 zibaldo=$1
 qui=$(dirname "$0")
@@ -44,6 +45,14 @@ done
 gira imported "--maestra $tmp/prova.zibaldo"
 [ -f "$XDG_DATA_HOME/zibaldo/liste/prova/lista.json" ] || sbaglio "the opened file was not imported"
 gira classroom
+# A child made in the corner; then the game asks who plays, and keeps his position in his folder.
+gira children --maestra
+bambino="$XDG_DATA_HOME/zibaldo/bambini/luca"
+grep -q '"Luca"' "$bambino/bambino.json" || sbaglio "no profile for Luca: $(cat "$bambino/bambino.json")"
+[ -s "$bambino/figura.png" ] || sbaglio "no picture for Luca"
+gira who
+[ -s "$bambino/posizioni/0.txt" ] || sbaglio "Luca's position was not kept in his folder"
+[ -e "$XDG_DATA_HOME/zibaldo/0.txt" ] && sbaglio "Luca's position went to the shared file"
 
 # Her voice: a sound server of the test's own, nothing of the user's.
 command -v pulseaudio >/dev/null && command -v paplay >/dev/null || { echo "pulseaudio missing: her voice skipped"; echo "PASS"; exit 0; }

@@ -5,6 +5,8 @@
 #        angolo.py imported (the corner opened with a list file: it says the list was imported)
 #        angolo.py classroom (checks the drawer's caption)
 #        angolo.py voice    (records CANE of LIVELLO 1 from the sound server's source, and keeps it)
+#        angolo.py children (makes a child, Luca, with a picture from the library)
+#        angolo.py who      (chooses Luca in "Chi gioca?", opens LIVELLO 1, then ESCI)
 import os
 import struct
 import subprocess
@@ -201,4 +203,49 @@ def voce():
     premi(dialogo, 'Chiudi')
 
 
-{'corner': angolo, 'imported': importata, 'classroom': aula, 'voice': voce}[sys.argv[1]]()
+def finestra_propria(app, nome):
+    """A window of the program by its title, not a control that bears the same name."""
+    for _ in range(50):
+        for i in range(app.childCount):
+            figlia = app.getChildAtIndex(i)
+            if figlia is not None and figlia.name == nome:
+                return figlia
+        time.sleep(0.2)
+    sys.exit('no window "%s"' % nome)
+
+
+def bambini():
+    app = programma('Zibaldo - per la maestra')
+    premi(app, 'Bambini')
+    elenco = finestra_propria(app, 'Bambini')
+    scrivi(elenco, 'Nome del bambino', 'Luca')
+    premi(elenco, 'Nuovo bambino')
+    # His picture at once, from the library.
+    dialogo = finestra(app, 'La figura di Luca')
+    scrivi(dialogo, 'Cerca una figura', 'gatto')
+    for _ in range(50):
+        if abilitato(controllo(dialogo, 'Usa questa figura')):
+            break
+        time.sleep(0.2)
+    premi(dialogo, 'Usa questa figura')
+    for _ in range(50):
+        if 'Luca' in avviso(elenco):
+            break
+        time.sleep(0.2)
+    print(avviso(elenco))
+    lista = controllo(elenco, 'Bambini', 'list')
+    if 'Luca' not in [lista.getChildAtIndex(i).name for i in range(lista.childCount)]:
+        sys.exit('Luca is not in the list of children')
+
+
+def chi_gioca():
+    app = programma('Chi gioca?')
+    premi(app, 'Luca')
+    finestra_propria(app, 'Form1')
+    premi(app, 'LIVELLO 1')
+    print('Luca chosen; the classroom is open')
+    premi(app, 'ESCI')
+
+
+{'corner': angolo, 'imported': importata, 'classroom': aula, 'voice': voce, 'children': bambini,
+ 'who': chi_gioca}[sys.argv[1]]()
