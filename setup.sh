@@ -12,6 +12,8 @@ pacchetti=(
     libpulse-dev libsndfile1-dev libarchive-dev
     # The teacher's picture library: drawn by librsvg, its data fetched from npm at the first build.
     librsvg2-dev
+    # The children's notebooks: read by simdjson, shown in the teacher's charts.
+    libsimdjson-dev qt6-charts-dev
 )
 # Any npm will do: a Node.js installed from elsewhere brings its own, which Debian's package conflicts with.
 command -v npm >/dev/null || pacchetti+=(npm)

@@ -10,7 +10,10 @@
 #include <vector>
 
 // A child's notebook: one line of JSON for each word finished, appended to quaderno.jsonl in the
-// child's folder. A line is written by one append, so a kill loses at most the line being
+// child's folder, e.g.
+//   {"t":1797199265,"utc":3600,"lista":"livello-1","titolo":"LIVELLO 1","parola":"GNOMO","tasti":7,
+//    "rifiutate":[["N",0],["I",1]],"secondi":12.5,"ripeti":1}
+// (t: seconds since 1970 UTC, utc: the offset of the local time then, in seconds). A line is written by one append, so a kill loses at most the line being
 // written; a damaged line is skipped when read, and counted.
 namespace Quaderno {
 
@@ -42,17 +45,21 @@ struct Riga
 struct Letto
 {
     std::vector<Riga> righe;
-    int scartate = 0;    // damaged lines skipped, a cut last line included
+    int scartate = 0;    // damaged lines skipped, a last line cut short included
 };
 
 // Bounds on what is read back: beyond any word, list or sitting the game makes.
 inline constexpr qsizetype MassimaRiga = 4096;
 inline constexpr int MassimiRifiuti = 256;
+inline constexpr qsizetype MassimoTesto = 80;
+// Decades of a class's school years.
+inline constexpr qint64 MassimoFile = qint64(256) << 20;
 
 // The line, ended by its newline.
 QByteArray Linea(const Riga &riga);
 
 // Every line of a notebook; a line that is not a whole, sound record is skipped and counted.
+// The reader is a library of its own (zibaldo_quaderno): the classroom only writes.
 Letto Leggi(QByteArrayView contenuto);
 // A missing file is an empty notebook; a file that cannot be read leaves errore set.
 Letto LeggiFile(const QString &percorso, QString *errore = nullptr);
