@@ -282,18 +282,25 @@ Riassunto Riassumi(const Righe &righe, const QString &lista)
 
 std::vector<ListaUsata> ListeUsate(const Righe &righe)
 {
+    return ListeUsate(std::vector<const Righe *>{&righe});
+}
+
+std::vector<ListaUsata> ListeUsate(const std::vector<const Righe *> &quaderni)
+{
     QHash<QString, qsizetype> indici;
     std::vector<ListaUsata> liste;
     std::vector<QDateTime> quando;
-    for (const Riga &riga : righe) {
-        const auto trovata = indici.constFind(riga.lista);
-        if (trovata == indici.constEnd()) {
-            indici.insert(riga.lista, liste.size());
-            liste.push_back({riga.lista, riga.titolo});
-            quando.push_back(riga.quando);
-        } else if (riga.quando >= quando[std::size_t(*trovata)]) {
-            liste[std::size_t(*trovata)].titolo = riga.titolo;
-            quando[std::size_t(*trovata)] = riga.quando;
+    for (const Righe *righe : quaderni) {
+        for (const Riga &riga : *righe) {
+            const auto trovata = indici.constFind(riga.lista);
+            if (trovata == indici.constEnd()) {
+                indici.insert(riga.lista, liste.size());
+                liste.push_back({riga.lista, riga.titolo});
+                quando.push_back(riga.quando);
+            } else if (riga.quando >= quando[std::size_t(*trovata)]) {
+                liste[std::size_t(*trovata)].titolo = riga.titolo;
+                quando[std::size_t(*trovata)] = riga.quando;
+            }
         }
     }
     // The game's own lists in their drawers' order, before the teacher's.

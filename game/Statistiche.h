@@ -114,6 +114,8 @@ struct ListaUsata
     bool operator==(const ListaUsata &) const = default;
 };
 std::vector<ListaUsata> ListeUsate(const Righe &righe);
+// The same over many notebooks: a list's name is the one it had last in any of them.
+std::vector<ListaUsata> ListeUsate(const std::vector<const Righe *> &quaderni);
 
 // A child's lines, for a table of the whole class.
 struct DelBambino
