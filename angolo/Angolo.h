@@ -5,6 +5,7 @@
 #include "Registrazioni.h"
 #include "Servizi.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QuadernoVista;
 struct DaDire;
 
 namespace voce {
@@ -63,6 +65,8 @@ private:
     void vocePronta(const QString &file);
     void mettiNelCassetto();
     void togliDalCassetto();
+    // The children's notebooks, in a window of their own.
+    void apriQuaderno();
     void mostraParole();
     void mostraCassetti();
     bool salva();
@@ -82,6 +86,7 @@ private:
     const QString cartellaProgramma;
     std::unique_ptr<Libreria> libreria;
     QString erroreLibreria;
+    QPointer<QuadernoVista> quaderno;
 
     QListWidget *elencoListe = nullptr;
     QLineEdit *nome = nullptr;
