@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Form1.h"
 #include "Figura.h"
+#include "Ingresso.h"
 #include "ServiziQt.h"
 #include "Sistema.h"
 #if ZIBALDO_MAESTRA
@@ -79,21 +79,14 @@ int main(int argc, char *argv[])
     }
 #endif
 
-    // The teacher's lists are read when their drawer is opened; before the first frame only
-    // the drawers' file, when there is one.
-    Form1 form(Servizi{lettore, uscita, dialoghi, casuale, cartella}, [&liste](int cassetto) { return liste.elenco(cassetto); });
-    form.MostraCassetti(liste.cassetti());
-
-    form.Load();
-    if (form.terminato())
-        return 0;
-    form.show();
-    // The welcome that Form_Load asked for waits until the classroom is on screen.
-    DopoPrimoFotogramma(form, [&] {
+    // The classroom, after "Chi gioca?" when children have profiles.
+    Ingresso ingresso(Servizi{lettore, uscita, dialoghi, casuale, cartella}, liste, [&] {
         // Peak memory 34.8 -> 32.8 MiB, against the same build keeping the pages.
         RilasciaPixelPronti();
         lettore.avvia();
         traduzioni.emplace();
     });
+    if (!ingresso.apri())
+        return 0;
     return app.exec();
 }

@@ -125,7 +125,7 @@ std::optional<int> DatiPrecedenti::Leggi(const QString &percorso, int lunghezza)
 QString Progressi::cartellaDati()
 {
     if (scelta.isEmpty())
-        scelta = cartella.scrivibile() ? cartella.percorso() : cartella.datiUtente();
+        scelta = !propria.isEmpty() ? propria : cartella.scrivibile() ? cartella.percorso() : cartella.datiUtente();
     return scelta;
 }
 
@@ -133,8 +133,10 @@ void Progressi::scrivi(const QString &nome, int posizione)
 {
     const QString dati = cartellaDati();
     const QString percorso = dati + QLatin1Char('/') + nome;
+    // A child's folder is never left through a link put in it.
+    const bool fuori = !propria.isEmpty() && (QFileInfo(dati).isSymLink() || QFileInfo(percorso).isSymLink());
     // The child sees nothing; whoever looks after the machine finds one line.
-    if (!QDir().mkpath(dati) || !DatiPrecedenti::Scrivi(percorso, posizione))
+    if (fuori || !QDir().mkpath(dati) || !DatiPrecedenti::Scrivi(percorso, posizione))
         qWarning("zibaldo: posizione non salvata in %s", qPrintable(percorso));
 }
 
@@ -142,7 +144,7 @@ std::optional<int> Progressi::leggi(const QString &nome, int lunghezza)
 {
     QString percorso = cartellaDati() + QLatin1Char('/') + nome;
     // A program's folder that can no longer be written still knows where its lists stood.
-    if (!QFileInfo::exists(percorso))
+    if (propria.isEmpty() && !QFileInfo::exists(percorso))
         percorso = cartella.percorso() + QLatin1Char('/') + nome;
     return DatiPrecedenti::Leggi(percorso, lunghezza);
 }

@@ -29,10 +29,12 @@ std::optional<int> Leggi(const QString &percorso, int lunghezza);
 // The progress of the lists, a file each (named by NomeFile for the game's own four): in the program's folder while it can be written (a portable
 // copy), else in the user's data folder, chosen once per run at the first need. A list is read
 // from there, or, while that folder has no file for it, from the program's folder.
+// A child with a profile has a folder of their own instead, read and written alone: a new child
+// starts every list from its first word.
 class Progressi
 {
 public:
-    explicit Progressi(const Cartella &dove) : cartella(dove) {}
+    explicit Progressi(const Cartella &dove, QString posizioni = {}) : cartella(dove), propria(std::move(posizioni)) {}
 
     std::optional<int> leggi(const QString &nome, int lunghezza);
     // A save that fails keeps the old file and leaves one line for whoever looks after the machine.
@@ -42,5 +44,6 @@ private:
     QString cartellaDati();
 
     const Cartella &cartella;
+    const QString propria;
     QString scelta;
 };

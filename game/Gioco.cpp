@@ -23,8 +23,8 @@ QString Prefisso(const QString &parola, Integer n)
 
 } // namespace
 
-Gioco::Gioco(Casuale &generatore, const Cartella &cartella, Elenchi altri)
-    : casuale(generatore), progressi(cartella),
+Gioco::Gioco(Casuale &generatore, const Cartella &cartella, Elenchi altri, QString posizioni)
+    : casuale(generatore), progressi(cartella, std::move(posizioni)),
       elenchi(altri ? std::move(altri) : Elenchi([](int cassetto) { return Elenco(ElenchiParole::Parole(cassetto)); }))
 {
 }

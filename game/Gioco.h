@@ -65,8 +65,9 @@ public:
     // The list in each drawer, 0 to 3, asked when the drawer is opened.
     using Elenchi = std::function<Elenco(int cassetto)>;
 
-    // With the game's own four lists unless others are given.
-    Gioco(Casuale &casuale, const Cartella &cartella, Elenchi elenchi = {});
+    // With the game's own four lists unless others are given. posizioni: a child's own folder for
+    // the positions; empty, the shared ones.
+    Gioco(Casuale &casuale, const Cartella &cartella, Elenchi elenchi = {}, QString posizioni = {});
 
     const Variabili &variabili() const { return *this; }
     const Vista &vista() const { return *this; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Liste.h"
 
+#include "Bambini.h"
 #include "ElenchiParole.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ bool Liste::IdValido(const QString &id)
     return forma.match(id).hasMatch();
 }
 
-QString Liste::nuovoId(const QString &nome) const
+QString Liste::BaseId(const QString &nome)
 {
     // The name's letters without their accents; the rest becomes a hyphen.
     QString base;
@@ -85,9 +86,15 @@ QString Liste::nuovoId(const QString &nome) const
         else if (!c.isMark() && !base.isEmpty() && !base.endsWith(u'-'))
             base += u'-';
     }
+    base = base.left(48);
     while (base.endsWith(u'-'))
         base.chop(1);
-    base = base.left(48);
+    return base;
+}
+
+QString Liste::nuovoId(const QString &nome) const
+{
+    QString base = BaseId(nome);
     if (base.isEmpty())
         base = QStringLiteral("lista");
     QString id = base;
@@ -167,10 +174,22 @@ bool Liste::salva(const QString &id, const Lista &lista, QString &errore) const
     return Scrivi(cartella + u'/' + FileLista, lista.json(), errore);
 }
 
-std::array<Liste::Cassetto, Liste::Cassetti> Liste::cassetti() const
+Liste Liste::perBambino(const QString &cartellaBambino) const
+{
+    Liste sue = *this;
+    sue.bambino = cartellaBambino;
+    return sue;
+}
+
+QString Liste::fileCassetti() const
+{
+    return (bambino.isEmpty() ? utente : bambino) + u'/' + FileCassetti;
+}
+
+std::array<Liste::Cassetto, Liste::Cassetti> Liste::LeggiCassetti(const QString &file)
 {
     std::array<Cassetto, Cassetti> tutti;
-    const std::optional<QByteArray> dati = LeggiFile(utente + u'/' + FileCassetti, MassimoCassetti);
+    const std::optional<QByteArray> dati = LeggiFile(file, MassimoCassetti);
     if (!dati)
         return tutti;
     const QJsonArray elenco = QJsonDocument::fromJson(*dati).object().value(QStringLiteral("cassetti")).toArray();
@@ -187,6 +206,19 @@ std::array<Liste::Cassetto, Liste::Cassetti> Liste::cassetti() const
     return tutti;
 }
 
+std::array<Liste::Cassetto, Liste::Cassetti> Liste::cassetti() const
+{
+    std::array<Cassetto, Cassetti> tutti = LeggiCassetti(utente + u'/' + FileCassetti);
+    if (!bambino.isEmpty()) {
+        const std::array<Cassetto, Cassetti> suoi = LeggiCassetti(fileCassetti());
+        for (std::size_t i = 0; i < suoi.size(); ++i) {
+            if (!suoi[i].id.isEmpty())
+                tutti[i] = suoi[i];
+        }
+    }
+    return tutti;
+}
+
 bool Liste::scriviCassetti(const std::array<Cassetto, Cassetti> &tutti, QString &errore) const
 {
     QJsonArray elenco;
@@ -198,12 +230,16 @@ bool Liste::scriviCassetti(const std::array<Cassetto, Cassetti> &tutti, QString 
                                       {QStringLiteral("nome"), cassetto.nome}});
         }
     }
+    const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("cassetti"), elenco}};
+    const QByteArray dati = QJsonDocument(radice).toJson(QJsonDocument::Indented);
+    // A child's folder is never made here, nor left through a link.
+    if (!bambino.isEmpty())
+        return Bambini::ScriviNellaCartella(bambino, FileCassetti, dati, errore);
     if (!QDir().mkpath(utente)) {
         errore = QStringLiteral("Non si può creare la cartella %1.").arg(QDir::toNativeSeparators(utente));
         return false;
     }
-    const QJsonObject radice{{QStringLiteral("versione"), 1}, {QStringLiteral("cassetti"), elenco}};
-    return Scrivi(utente + u'/' + FileCassetti, QJsonDocument(radice).toJson(QJsonDocument::Indented), errore);
+    return Scrivi(utente + u'/' + FileCassetti, dati, errore);
 }
 
 bool Liste::metti(int cassetto, const QString &id, QString &errore) const
@@ -215,9 +251,9 @@ bool Liste::metti(int cassetto, const QString &id, QString &errore) const
     const std::optional<Trovata> trovata = trova(id, &errore);
     if (!trovata)
         return false;
-    std::array<Cassetto, Cassetti> tutti = cassetti();
-    tutti[std::size_t(cassetto)] = {id, trovata->lista.nome};
-    return scriviCassetti(tutti, errore);
+    std::array<Cassetto, Cassetti> propri = LeggiCassetti(fileCassetti());
+    propri[std::size_t(cassetto)] = {id, trovata->lista.nome};
+    return scriviCassetti(propri, errore);
 }
 
 bool Liste::togli(int cassetto, QString &errore) const
@@ -226,9 +262,9 @@ bool Liste::togli(int cassetto, QString &errore) const
         errore = QStringLiteral("Si può usare solo un cassetto da LIVELLO 1 a LIVELLO 3.");
         return false;
     }
-    std::array<Cassetto, Cassetti> tutti = cassetti();
-    tutti[std::size_t(cassetto)] = {};
-    return scriviCassetti(tutti, errore);
+    std::array<Cassetto, Cassetti> propri = LeggiCassetti(fileCassetti());
+    propri[std::size_t(cassetto)] = {};
+    return scriviCassetti(propri, errore);
 }
 
 Elenco Liste::elenco(int cassetto) const

@@ -47,6 +47,9 @@ public:
 
     // An id names a folder: lower-case letters, digits and hyphens, never a path.
     static bool IdValido(const QString &id);
+    // A name's letters and digits without their accents, the rest hyphens, at most 48: the start
+    // of an id; empty when the name has none.
+    static QString BaseId(const QString &nome);
     // The id for a new list of that name, unused among the user's lists.
     QString nuovoId(const QString &nome) const;
     static QString FilePosizione(const QString &id) { return QStringLiteral("lista-%1.txt").arg(id); }
@@ -63,6 +66,13 @@ public:
     // Writes the list whole into the user's folder of that id, or leaves the old one.
     bool salva(const QString &id, const Lista &lista, QString &errore) const;
 
+    // The same lists with a child's own drawers, <cartellaBambino>/cassetti.json, over the shared
+    // ones: a drawer the child's file does not name shows the shared drawer. metti() and togli()
+    // then write the child's file alone.
+    Liste perBambino(const QString &cartellaBambino) const;
+    // The child's folder; empty for the shared drawers.
+    QString cartellaBambino() const { return bambino; }
+
     // The drawers as stored; an unreadable file gives the game's own lists.
     std::array<Cassetto, Cassetti> cassetti() const;
     bool metti(int cassetto, const QString &id, QString &errore) const;
@@ -73,9 +83,13 @@ public:
     Elenco elenco(int cassetto) const;
 
 private:
+    // The drawers a file names; an empty id where it names none.
+    static std::array<Cassetto, Cassetti> LeggiCassetti(const QString &file);
+    QString fileCassetti() const;
     bool scriviCassetti(const std::array<Cassetto, Cassetti> &tutti, QString &errore) const;
     std::optional<Trovata> leggi(const QString &cartella, const QString &id, bool diSistema, QString *errore) const;
 
     QString utente;
     QStringList sistema;
+    QString bambino;
 };

@@ -55,6 +55,8 @@ private slots:
     void cassetti();
     void cassettiScrittiAMano_data();
     void cassettiScrittiAMano();
+    void cassettiDelBambino_data();
+    void cassettiDelBambino();
 };
 
 void TestListe::parola_data()
@@ -300,6 +302,90 @@ void TestListe::cassettiScrittiAMano()
     QCOMPARE(liste.cassetti()[0].id, id);
     for (int i = 1; i < Liste::Cassetti; ++i)
         QVERIFY(liste.cassetti()[std::size_t(i)].id.isEmpty());
+}
+
+void TestListe::cassettiDelBambino_data()
+{
+    QTest::addColumn<QByteArray>("suoi"); // the child's cassetti.json; empty: none
+    QTest::addColumn<QStringList>("visti"); // drawer by drawer, the id shown to the child
+    QTest::addColumn<int>("cassetto");      // then put "orto" in this drawer of the child's
+    QTest::addColumn<QStringList>("dopo");
+
+    const QByteArray comuni = R"({"cassetti":[{"cassetto":0,"lista":"gn","nome":"GN E GL"}]})";
+    QTest::newRow("no file of the child's") << QByteArray() << QStringList{"gn", "", ""} << 1 << QStringList{"gn", "orto", ""};
+    QTest::newRow("the child's own first drawer")
+        << QByteArray(R"({"cassetti":[{"cassetto":0,"lista":"orto","nome":"ORTO"}]})") << QStringList{"orto", "", ""} << 2
+        << QStringList{"orto", "", "orto"};
+    QTest::newRow("the child's own third drawer")
+        << QByteArray(R"({"cassetti":[{"cassetto":2,"lista":"orto","nome":"ORTO"}]})") << QStringList{"gn", "", "orto"} << 0
+        << QStringList{"orto", "", "orto"};
+    QTest::newRow("a damaged file of the child's") << QByteArray(R"({"cassetti":[{"cass)") << QStringList{"gn", "", ""} << 0
+                                                   << QStringList{"orto", "", ""};
+    QTest::newRow("a path in the child's file")
+        << QByteArray(R"({"cassetti":[{"cassetto":0,"lista":"../../x","nome":"X"}]})") << QStringList{"gn", "", ""} << 1
+        << QStringList{"gn", "orto", ""};
+}
+
+void TestListe::cassettiDelBambino()
+{
+    QFETCH(QByteArray, suoi);
+    QFETCH(QStringList, visti);
+    QFETCH(int, cassetto);
+    QFETCH(QStringList, dopo);
+    QTemporaryDir casa;
+    const Liste liste(casa.path(), {});
+    QString errore;
+    QVERIFY(liste.salva(QStringLiteral("gn"), Esempio(), errore));
+    Lista orto;
+    orto.nome = QStringLiteral("ORTO");
+    orto.parole = {{QStringLiteral("ZUCCA"), {}}};
+    QVERIFY(liste.salva(QStringLiteral("orto"), orto, errore));
+    QVERIFY(liste.metti(0, QStringLiteral("gn"), errore));
+    const QString fileComune = casa.filePath(QStringLiteral("cassetti.json"));
+    QFile comune(fileComune);
+    QVERIFY(comune.open(QIODevice::ReadOnly));
+    const QByteArray condivisi = comune.readAll();
+    comune.close();
+    const QString cartella = casa.filePath(QStringLiteral("bambini/anna"));
+    QVERIFY(QDir().mkpath(cartella));
+    if (!suoi.isEmpty())
+        ScriviFile(cartella + QStringLiteral("/cassetti.json"), suoi);
+
+    const Liste sue = liste.perBambino(cartella);
+    QCOMPARE(sue.cartellaBambino(), cartella);
+    // The same lists and data folder: only the drawers are the child's.
+    QCOMPARE(sue.cartellaDati(), liste.cartellaDati());
+    QCOMPARE(sue.tutte().size(), liste.tutte().size());
+    const auto ids = [](const Liste &l) {
+        QStringList tutti;
+        for (const Liste::Cassetto &c : l.cassetti())
+            tutti << c.id;
+        return tutti;
+    };
+    QCOMPARE(ids(sue), visti);
+    QCOMPARE(ids(liste), (QStringList{QStringLiteral("gn"), QString(), QString()}));
+    // What the drawer plays, with the position file of its list.
+    const Elenco primo = sue.elenco(0);
+    QCOMPARE(primo.filePosizione, Liste::FilePosizione(visti.first()));
+
+    QVERIFY2(sue.metti(cassetto, QStringLiteral("orto"), errore), qPrintable(errore));
+    QCOMPARE(ids(sue), dopo);
+    QCOMPARE(sue.cassetti()[std::size_t(cassetto)].nome, QStringLiteral("ORTO"));
+    // The shared drawers are as they were, to the byte; the other children's too.
+    QVERIFY(comune.open(QIODevice::ReadOnly));
+    QCOMPARE(comune.readAll(), condivisi);
+    comune.close();
+    QCOMPARE(ids(liste), (QStringList{QStringLiteral("gn"), QString(), QString()}));
+    QCOMPARE(ids(liste.perBambino(casa.filePath(QStringLiteral("bambini/ugo")))), ids(liste));
+
+    // Taking the child's drawer back shows the shared one again.
+    QVERIFY(sue.togli(cassetto, errore));
+    QCOMPARE(ids(sue)[cassetto], ids(liste)[cassetto]);
+    QVERIFY(comune.open(QIODevice::ReadOnly));
+    QCOMPARE(comune.readAll(), condivisi);
+    // A child's folder that is not there is not made by a drawer.
+    QVERIFY(!liste.perBambino(casa.filePath(QStringLiteral("bambini/nessuno"))).metti(0, QStringLiteral("orto"), errore));
+    QVERIFY(!QFileInfo::exists(casa.filePath(QStringLiteral("bambini/nessuno"))));
 }
 
 QTEST_GUILESS_MAIN(TestListe)

@@ -22,10 +22,13 @@ Pulsante *CreaPulsante(const Disegno::Pulsante &disegno, QWidget *genitore)
 
 } // namespace
 
-Form1::Form1(const Servizi &esterni, Gioco::Elenchi elenchi, QWidget *genitore)
+Form1::Form1(const Servizi &esterni, Gioco::Elenchi elenchi, const Giocatore &giocatore, QWidget *genitore)
     : Finestra(genitore), servizi(esterni), d(esterni.uscita, esterni.dialoghi), modulo(esterni.lettore),
-      regole(esterni.casuale, esterni.cartella, ConDidascalie(std::move(elenchi))), mostrata(regole.vista())
+      regole(esterni.casuale, esterni.cartella, ConDidascalie(std::move(elenchi)), giocatore.posizioni),
+      mostrata(regole.vista())
 {
+    if (!giocatore.quaderno.isEmpty())
+        diario = std::make_unique<Diario>(giocatore.quaderno);
     d.setFinestra(this);
     CreaControlli();
     CollegaEventi();
@@ -162,7 +165,11 @@ void Form1::Command3_Click()
 
 void Form1::command1_Click(Integer Index)
 {
-    Mostra(Index == 0 ? regole.Esci() : regole.Ripeti());
+    Esito esito = Index == 0 ? regole.Esci() : regole.Ripeti();
+    // RIPETI LA PAROLA taken: the word said again puts the focus back in the box.
+    if (diario && Index == 1 && esito.fuoco)
+        diario->ripetuta();
+    Mostra(std::move(esito));
 }
 
 void Form1::Text1_KeyPress(int)
@@ -249,6 +256,10 @@ QString Form1::Suono(const QString &nome)
 void Form1::Mostra(Esito esito)
 {
     for (;;) {
+        if (diario) {
+            const int cassetto = regole.vista().cassettoScelto;
+            diario->segui(esito, regole, cassetto >= 0 && cassetto < CmdCassetto.numero() ? CmdCassetto(cassetto).text() : QString());
+        }
         MostraVista(regole.vista());
         if (esito.ridisegnaTesto)
             Text1->repaint();

@@ -16,6 +16,7 @@
 
 #include "Controlli.h"
 #include "Cursori.h"
+#include "Diario.h"
 #include "Dispatch.h"
 #include "Finestra.h"
 #include "Gioco.h"
@@ -24,7 +25,16 @@
 #include "Registrazioni.h"
 #include "Servizi.h"
 
+#include <memory>
 #include <optional>
+
+// Who plays, when the children have profiles: their own positions and notebook. Empty, the
+// classroom keeps its shared positions and writes no notebook.
+struct Giocatore
+{
+    QString posizioni; // the folder of their position files
+    QString quaderno;  // the notebook's file
+};
 
 // The game's one window: its controls and the handlers of their events. Each handler hands the
 // event to the rules (Gioco) and shows what they return; the window decides no rule.
@@ -34,7 +44,8 @@ class Form1 : public Finestra
 
 public:
     // With the game's own four lists unless others are given.
-    explicit Form1(const Servizi &esterni, Gioco::Elenchi elenchi = {}, QWidget *genitore = nullptr);
+    explicit Form1(const Servizi &esterni, Gioco::Elenchi elenchi = {}, const Giocatore &giocatore = {},
+                   QWidget *genitore = nullptr);
 
     // Loads the window: runs Form_Load. Show the window afterwards.
     void Load();
@@ -99,4 +110,6 @@ private:
     Cursori cursori;
     Gioco regole;
     Vista mostrata;
+    // The child's notebook, when a child plays.
+    std::unique_ptr<Diario> diario;
 };
