@@ -41,9 +41,11 @@ QBarCategoryAxis *AsseDeiPeriodi(const QStringList &etichette)
 QValueAxis *AsseDeiValori(double massimo, bool interi, const QString &titolo)
 {
     auto *asse = new QValueAxis;
-    asse->setRange(0, std::max(massimo, interi ? 4.0 : 1.0));
+    // A little over the highest value, so that a point on top is not cut by the frame.
+    asse->setRange(0, std::max(massimo * 1.05, interi ? 4.0 : 1.0));
     asse->applyNiceNumbers();
-    asse->setLabelFormat(interi ? QStringLiteral("%d") : QStringLiteral("%.1f"));
+    // Numbers in the chart's own locale: a printf integer would not show.
+    asse->setLabelFormat(interi ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
     asse->setTitleText(titolo);
     return asse;
 }

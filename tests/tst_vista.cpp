@@ -8,6 +8,7 @@
 #include "QuadernoVista.h"
 #include "Registratori.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -145,8 +147,9 @@ struct Classe
         if (!QTest::qWaitForWindowActive(angolo.get()))
             qWarning("the corner did not become active");
         QTest::keyClick(angolo.get(), Qt::Key_Q, Qt::AltModifier);
-        auto *vista = angolo->findChild<QuadernoVista *>();
-        if (!vista || !QTest::qWaitFor([vista] { return vista->pronta(); }, 10000))
+        // The button is pressed for a moment, as a click shows it, then it opens the window.
+        QuadernoVista *vista = nullptr;
+        if (!QTest::qWaitFor([&] { return (vista = angolo->findChild<QuadernoVista *>()) && vista->pronta(); }, 10000))
             qWarning("the notebooks did not open");
         return vista;
     }
@@ -188,10 +191,11 @@ QStringList Colonna(QTableWidget *tabella, int colonna)
     return celle;
 }
 
+// The page objects of a PDF (not the page tree, /Pages).
 int Pagine(const QByteArray &pdf)
 {
-    return int(pdf.count("/Type /Page\n")) + int(pdf.count("/Type /Page\r")) + int(pdf.count("/Type /Page/"))
-           + int(pdf.count("/Type /Page>"));
+    static const QRegularExpression pagina(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
+    return int(QString::fromLatin1(pdf).count(pagina));
 }
 
 } // namespace
