@@ -246,8 +246,10 @@ QuadernoVista::Lettura QuadernoVista::Leggi(const QList<Bambini::Bambino> &tutti
 
 std::vector<Statistiche::Riassunto> QuadernoVista::Calcola(const Lettura &lettura, const QString &lista)
 {
+    // By iterators: given the container, Qt Concurrent would copy every notebook first.
     return QtConcurrent::blockingMapped<std::vector<Statistiche::Riassunto>>(
-        lettura.bambini, [&lista](const Letto &letto) { return Statistiche::Riassumi(letto.quaderno.righe, lista); });
+        lettura.bambini.cbegin(), lettura.bambini.cend(),
+        [&lista](const Letto &letto) { return Statistiche::Riassumi(letto.quaderno.righe, lista); });
 }
 
 void QuadernoVista::leggi()

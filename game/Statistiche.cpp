@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace Statistiche {
 
@@ -15,69 +16,133 @@ namespace {
 
 using Quaderno::Riga;
 
-// Where each letter group of the word lies, left to right, the longest group first at each place.
-struct Tratto
+// A spot's text (a letter, or a group of up to three) packed in a number: counted without a string made.
+using Testo = quint64;
+constexpr qsizetype MassimoGruppo = 3;
+
+std::optional<Testo> Impacca(QStringView testo)
 {
-    qsizetype inizio = 0;
-    qsizetype fine = 0;
+    if (testo.isEmpty() || testo.size() > MassimoGruppo)
+        return std::nullopt;
+    Testo t = Testo(testo.size());
+    for (const QChar c : testo)
+        t = (t << 16) | c.unicode();
+    return t;
+}
+
+QString Spacca(Testo t)
+{
+    QString testo;
+    for (Testo n = t >> 48 ? 3 : (t >> 32 ? 2 : 1); n > 0; --n)
+        testo.append(QChar(char16_t((t >> (16 * (n - 1))) & 0xffff)));
+    return testo;
+}
+
+struct Scambio
+{
+    Testo scritto = 0;
+    Testo atteso = 0;
+
+    bool operator==(const Scambio &) const = default;
 };
 
-std::vector<Tratto> Tratti(const QString &parola)
+size_t qHash(const Scambio &s, size_t seme = 0)
 {
-    std::vector<Tratto> tratti;
+    return qHashMulti(seme, s.scritto, s.atteso);
+}
+
+// The letter group that holds the position, as the word is read left to right, the longest group
+// first at each place; nothing when the position is in no group.
+std::optional<std::pair<qsizetype, qsizetype>> Gruppo(QStringView parola, qsizetype posizione)
+{
     const QStringList &gruppi = Gruppi();
-    for (qsizetype i = 0; i < parola.size();) {
-        const auto gruppo = std::find_if(gruppi.begin(), gruppi.end(),
-                                         [&](const QString &g) { return QStringView(parola).sliced(i).startsWith(g); });
+    for (qsizetype i = 0; i <= posizione;) {
+        const auto gruppo = std::find_if(gruppi.begin(), gruppi.end(), [&](const QString &g) { return parola.sliced(i).startsWith(g); });
         if (gruppo == gruppi.end()) {
             ++i;
             continue;
         }
-        tratti.push_back({i, i + gruppo->size()});
+        if (posizione < i + gruppo->size())
+            return std::pair(i, gruppo->size());
         i += gruppo->size();
     }
-    return tratti;
+    return std::nullopt;
 }
 
-// The same substitutions counted together, keeping the first seen order for the sort to break ties.
-class Conteggio
+// Each substitution of the line, in the order typed (see Sostituzioni).
+template <typename Fai>
+void Scambi(const Riga &riga, Fai &&fai)
 {
-public:
-    void aggiungi(const Sostituzione &s, const QDateTime &quando, int volte = 1)
-    {
-        const QString chiave = s.scritto + QChar(0x1f) + s.atteso;
-        const auto trovata = indici.constFind(chiave);
-        if (trovata == indici.constEnd()) {
-            indici.insert(chiave, tutte.size());
-            tutte.push_back({s.scritto, s.atteso, volte, quando});
-            return;
+    const QString &parola = riga.parola;
+    const qsizetype n = riga.rifiutate.size();
+    for (qsizetype i = 0; i < n;) {
+        // The refusals in a row at one position: the child's tries at that spot.
+        const int posizione = riga.rifiutate.at(i).posizione;
+        qsizetype fine = i;
+        while (fine < n && riga.rifiutate.at(fine).posizione == posizione)
+            ++fine;
+        if (posizione < 0 || posizione >= parola.size()) {
+            i = fine;
+            continue;
         }
-        Sostituzione &vista = tutte[std::size_t(*trovata)];
-        vista.volte += volte;
-        if (quando > vista.ultima)
-            vista.ultima = quando;
+        if (const auto gruppo = Gruppo(parola, posizione)) {
+            const auto [inizio, lunghezza] = *gruppo;
+            QString scritto = parola.mid(inizio, posizione - inizio);
+            for (qsizetype j = i; j < fine && scritto.size() < lunghezza; ++j)
+                scritto += riga.rifiutate.at(j).lettera;
+            scritto.truncate(lunghezza);
+            const QStringView atteso = QStringView(parola).sliced(inizio, lunghezza);
+            // A try that brought only deletions left nothing written in the group's place.
+            if (scritto.size() > posizione - inizio && scritto != atteso)
+                fai(Scambio{*Impacca(scritto), *Impacca(atteso)});
+        } else {
+            for (qsizetype j = i; j < fine; ++j) {
+                const QString &lettera = riga.rifiutate.at(j).lettera;
+                if (lettera.size() == 1 && lettera.at(0) != parola.at(posizione))
+                    fai(Scambio{*Impacca(lettera), *Impacca(QStringView(parola).sliced(posizione, 1))});
+            }
+        }
+        i = fine;
     }
+}
 
-    std::vector<Sostituzione> ordinate() &&
-    {
-        std::stable_sort(tutte.begin(), tutte.end(), [](const Sostituzione &a, const Sostituzione &b) {
-            if (a.volte != b.volte)
-                return a.volte > b.volte;
-            return a.ultima > b.ultima;
-        });
-        return std::move(tutte);
-    }
-
-private:
-    QHash<QString, qsizetype> indici;
-    std::vector<Sostituzione> tutte;
+// A substitution seen so far: how often, and the line of its latest time.
+struct Visto
+{
+    Scambio scambio;
+    int volte = 0;
+    qint64 ultima = -1;
 };
 
-// A word's tries gathered while the lines go by.
+// Counts one more; dopo(a, b): line a is later than line b.
+template <typename Dopo>
+void Conta(Visto &visto, qint64 riga, const Dopo &dopo)
+{
+    ++visto.volte;
+    if (visto.ultima < 0 || dopo(riga, visto.ultima))
+        visto.ultima = riga;
+}
+
+// The most frequent first, then the latest; equals in the order first seen.
+template <typename Dopo, typename Quando>
+std::vector<Sostituzione> Ordinate(std::vector<Visto> visti, const Dopo &dopo, const Quando &quando)
+{
+    std::stable_sort(visti.begin(), visti.end(), [&](const Visto &a, const Visto &b) {
+        return a.volte != b.volte ? a.volte > b.volte : dopo(a.ultima, b.ultima);
+    });
+    std::vector<Sostituzione> sostituzioni;
+    sostituzioni.reserve(visti.size());
+    for (const Visto &v : visti)
+        sostituzioni.push_back({Spacca(v.scambio.scritto), Spacca(v.scambio.atteso), v.volte, quando(v.ultima)});
+    return sostituzioni;
+}
+
+// A word's tries gathered while the lines go by; its few substitutions in a short list.
 struct Parola
 {
     Difficile difficile;
-    Conteggio sostituzioni;
+    qint64 ultima = -1; // the line of its last try
+    std::vector<Visto> scambi;
 };
 
 void Ordina(std::vector<Difficile> &difficili)
@@ -93,7 +158,15 @@ void Ordina(std::vector<Difficile> &difficili)
     });
 }
 
-// The passes over the lines that the view needs, each taken only when asked for.
+// The Julian day of a time in seconds on the child's own clock (the line's offset from UTC added).
+qint64 Giorno(qint64 secondi)
+{
+    // 2440588: the Julian day of 1 January 1970.
+    return (secondi >= 0 ? secondi / 86400 : (secondi - 86399) / 86400) + 2440588;
+}
+
+// The passes over the lines that the view needs, each taken only when asked for. A time is kept
+// as the index of its line, the latest line winning between equal times, and made a date at the end.
 struct Raccolta
 {
     bool giorni = false;
@@ -104,52 +177,85 @@ struct Raccolta
     {
         Riassunto riassunto;
         std::map<qint64, Periodo> perGiorno;
-        QHash<QString, Parola> perParola;
-        Conteggio tutte;
-        for (const Riga &riga : righe) {
+        Periodo *oggi = nullptr;
+        qint64 giornoDiOggi = 0;
+        QHash<QString, qsizetype> indiciParole; // 1 + the index in perParola
+        std::vector<Parola> perParola;
+        QHash<Scambio, qsizetype> indiciScambi; // 1 + the index in scambi
+        std::vector<Visto> scambi;
+        // Each line's time as a number, read once: compared at every line.
+        std::vector<qint64> tempi(righe.size());
+        // The later of two lines: by time, then by place in the notebook.
+        const auto dopo = [&tempi](qint64 a, qint64 b) {
+            const qint64 ta = tempi[std::size_t(a)], tb = tempi[std::size_t(b)];
+            return ta != tb ? ta > tb : a > b;
+        };
+        for (std::size_t n = 0; n < righe.size(); ++n) {
+            const Riga &riga = righe[n];
             if (!DellaLista(riga, lista))
                 continue;
+            tempi[n] = riga.quando.toMSecsSinceEpoch();
             const int rifiutate = int(riga.rifiutate.size());
             ++riassunto.parole;
             riassunto.rifiutate += rifiutate;
             if (giorni) {
-                const QDate data = riga.quando.date();
-                Periodo &giorno = perGiorno[data.toJulianDay()];
-                giorno.inizio = data;
-                ++giorno.parole;
-                giorno.rifiutate += rifiutate;
+                const qint64 giorno = Giorno(tempi[n] / 1000 + riga.quando.offsetFromUtc());
+                if (!oggi || giorno != giornoDiOggi) {
+                    oggi = &perGiorno[giorno];
+                    oggi->inizio = QDate::fromJulianDay(giorno);
+                    giornoDiOggi = giorno;
+                }
+                ++oggi->parole;
+                oggi->rifiutate += rifiutate;
             }
-            if (!parole && !sostituzioni)
-                continue;
-            const std::vector<Sostituzione> queste = rifiutate > 0 ? Statistiche::Sostituzioni(riga) : std::vector<Sostituzione>();
-            for (const Sostituzione &s : queste)
-                tutte.aggiungi(s, riga.quando);
-            if (!parole)
-                continue;
-            Parola &p = perParola[riga.parola];
-            Difficile &d = p.difficile;
-            d.rifiutate += rifiutate;
-            ++d.volte;
-            if (d.parola.isEmpty() || riga.quando >= d.ultima) {
-                d.parola = riga.parola;
-                d.ultima = riga.quando;
-                d.lista = riga.lista;
+            Parola *p = nullptr;
+            if (parole) {
+                qsizetype &indice = indiciParole[riga.parola];
+                if (indice == 0) {
+                    perParola.push_back({{riga.parola, 0, 0, {}, {}, {}}, -1, {}});
+                    indice = qsizetype(perParola.size());
+                }
+                p = &perParola[std::size_t(indice - 1)];
+                p->difficile.rifiutate += rifiutate;
+                ++p->difficile.volte;
+                if (p->ultima < 0 || dopo(qint64(n), p->ultima))
+                    p->ultima = qint64(n);
             }
-            for (const Sostituzione &s : queste)
-                p.sostituzioni.aggiungi(s, riga.quando);
+            if (rifiutate == 0 || (!parole && !sostituzioni))
+                continue;
+            Scambi(riga, [&](const Scambio &s) {
+                if (sostituzioni) {
+                    qsizetype &indice = indiciScambi[s];
+                    if (indice == 0) {
+                        scambi.push_back({s, 0, -1});
+                        indice = qsizetype(scambi.size());
+                    }
+                    Conta(scambi[std::size_t(indice - 1)], qint64(n), dopo);
+                }
+                if (!p)
+                    return;
+                auto visto = std::find_if(p->scambi.begin(), p->scambi.end(), [&](const Visto &v) { return v.scambio == s; });
+                if (visto == p->scambi.end())
+                    visto = p->scambi.insert(p->scambi.end(), {s, 0, -1});
+                Conta(*visto, qint64(n), dopo);
+            });
         }
+        const auto quando = [&righe](qint64 n) { return righe[std::size_t(n)].quando; };
         for (const auto &[giorno, periodo] : perGiorno)
             riassunto.giorni.push_back(periodo);
-        for (auto &p : perParola) {
+        for (Parola &p : perParola) {
             if (p.difficile.rifiutate == 0)
                 continue;
-            p.difficile.sostituzioni = std::move(p.sostituzioni).ordinate();
+            const Riga &ultima = righe[std::size_t(p.ultima)];
+            p.difficile.ultima = ultima.quando;
+            p.difficile.lista = ultima.lista;
+            p.difficile.sostituzioni = Ordinate(std::move(p.scambi), dopo, quando);
             riassunto.difficili.push_back(std::move(p.difficile));
         }
         Ordina(riassunto.difficili);
         if (quante >= 0 && qsizetype(riassunto.difficili.size()) > quante)
             riassunto.difficili.resize(std::size_t(quante));
-        riassunto.sostituzioni = std::move(tutte).ordinate();
+        riassunto.sostituzioni = Ordinate(std::move(scambi), dopo, quando);
         return riassunto;
     }
 };
@@ -223,45 +329,7 @@ QString Descrivi(const Sostituzione &sostituzione)
 std::vector<Sostituzione> Sostituzioni(const Riga &riga)
 {
     std::vector<Sostituzione> trovate;
-    const QString &parola = riga.parola;
-    std::vector<Tratto> tratti;
-    bool trattiCercati = false;
-    const qsizetype n = riga.rifiutate.size();
-    for (qsizetype i = 0; i < n;) {
-        // The refusals in a row at one position: the child's tries at that spot.
-        const int posizione = riga.rifiutate.at(i).posizione;
-        qsizetype fine = i;
-        while (fine < n && riga.rifiutate.at(fine).posizione == posizione)
-            ++fine;
-        if (posizione < 0 || posizione >= parola.size()) {
-            i = fine;
-            continue;
-        }
-        if (!trattiCercati) {
-            tratti = Tratti(parola);
-            trattiCercati = true;
-        }
-        const auto tratto = std::find_if(tratti.begin(), tratti.end(),
-                                         [&](const Tratto &t) { return t.inizio <= posizione && posizione < t.fine; });
-        if (tratto != tratti.end()) {
-            const qsizetype lunghezza = tratto->fine - tratto->inizio;
-            QString scritto = parola.mid(tratto->inizio, posizione - tratto->inizio);
-            for (qsizetype j = i; j < fine && scritto.size() < lunghezza; ++j)
-                scritto += riga.rifiutate.at(j).lettera;
-            scritto.truncate(lunghezza);
-            const QString atteso = parola.mid(tratto->inizio, lunghezza);
-            // A try that brought only deletions left nothing written in the group's place.
-            if (scritto.size() > posizione - tratto->inizio && scritto != atteso)
-                trovate.push_back({scritto, atteso, 1, riga.quando});
-        } else {
-            for (qsizetype j = i; j < fine; ++j) {
-                const QString &lettera = riga.rifiutate.at(j).lettera;
-                if (lettera.size() == 1 && lettera.at(0) != parola.at(posizione))
-                    trovate.push_back({lettera, QString(parola.at(posizione)), 1, riga.quando});
-            }
-        }
-        i = fine;
-    }
+    Scambi(riga, [&](const Scambio &s) { trovate.push_back({Spacca(s.scritto), Spacca(s.atteso), 1, riga.quando}); });
     return trovate;
 }
 
