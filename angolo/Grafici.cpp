@@ -14,8 +14,9 @@ namespace Grafici {
 
 namespace {
 
-// More labels than this under a chart are turned upright, so that they do not overlap.
-constexpr qsizetype EtichetteDiritte = 14;
+// More labels than this under a chart are slanted, then turned upright, so that none is cut short.
+constexpr qsizetype EtichetteInclinate = 6;
+constexpr qsizetype EtichetteDiritte = 16;
 
 std::unique_ptr<QChart> Grafico(const QString &titolo)
 {
@@ -32,8 +33,12 @@ QBarCategoryAxis *AsseDeiPeriodi(const QStringList &etichette)
 {
     auto *asse = new QBarCategoryAxis;
     asse->append(etichette);
+    // A date cut to "10…" says nothing: the labels turn instead.
+    asse->setTruncateLabels(false);
     if (etichette.size() > EtichetteDiritte)
         asse->setLabelsAngle(-90);
+    else if (etichette.size() > EtichetteInclinate)
+        asse->setLabelsAngle(-45);
     return asse;
 }
 

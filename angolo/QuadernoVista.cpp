@@ -72,6 +72,8 @@ QTableWidget *Tabella(const QString &nome, const QStringList &colonne, QWidget *
     tabella->setSelectionMode(QAbstractItemView::SingleSelection);
     tabella->setTabKeyNavigation(false);
     tabella->verticalHeader()->hide();
+    // Each column as wide as what it holds, the last one to the table's edge.
+    tabella->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabella->horizontalHeader()->setStretchLastSection(true);
     return tabella;
 }
@@ -400,7 +402,6 @@ void QuadernoVista::mostraBambino(std::size_t indice)
         Cella(difficili, i, 3, Giorno(d.ultima));
         Cella(difficili, i, 4, Scambi(d.sostituzioni));
     }
-    difficili->resizeColumnsToContents();
     sostituzioni->setRowCount(int(r.sostituzioni.size()));
     for (int i = 0; i < int(r.sostituzioni.size()); ++i) {
         const Statistiche::Sostituzione &s = r.sostituzioni[std::size_t(i)];
@@ -408,7 +409,6 @@ void QuadernoVista::mostraBambino(std::size_t indice)
         Numero(sostituzioni, i, 1, s.volte);
         Cella(sostituzioni, i, 2, Giorno(s.ultima));
     }
-    sostituzioni->resizeColumnsToContents();
 }
 
 void QuadernoVista::mostraClasse()
@@ -432,7 +432,6 @@ void QuadernoVista::mostraClasse()
         Cella(classe, riga, 3, Per(r.perParola()));
         Cella(classe, riga, 4, prime.join(QStringLiteral(", ")));
     }
-    classe->resizeColumnsToContents();
     riassunto->setText(QStringLiteral("La classe: %1 bambini, %2 parole finite, %3 lettere rifiutate (%4 per parola).")
                            .arg(riassunti.size())
                            .arg(parole)
