@@ -5,8 +5,10 @@
 
 #include "Angolo.h"
 #include "Bambini.h"
+#include "Banco.h"
+#include "ElenchiParole.h"
+#include "Ingresso.h"
 #include "QuadernoVista.h"
-#include "Registratori.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -23,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using Quaderno::Riga;
@@ -216,6 +219,7 @@ private slots:
     void destinazioneNonScrivibile();
     void ripasso();
     void senzaBambini();
+    void dallAula();
 };
 
 void TestVista::unBambino()
@@ -503,6 +507,66 @@ void TestVista::senzaBambini()
     QVERIFY(chiamato<QLabel>(vista, QStringLiteral("Lettura"))->text().startsWith(QStringLiteral("Non ci sono ancora bambini")));
     QVERIFY(!chiamato<QPushButton>(vista, QStringLiteral("Esporta PDF"))->isEnabled());
     QVERIFY(!chiamato<QComboBox>(vista, QStringLiteral("Bambino"))->isEnabled());
+}
+
+void TestVista::dallAula()
+{
+    // A child plays in the real classroom: chosen in "Chi gioca?", one letter refused, the word finished.
+    QTemporaryDir programma, casa;
+    LettoreRegistratore lettore;
+    UscitaRegistratore uscita;
+    DialoghiRegistratore dialoghi;
+    CasualeFisso casuale;
+    CartellaFissa cartella(programma.path(), casa.path());
+    const Liste liste(casa.path(), {});
+    const Bambini bambini(casa.path());
+    QString errore;
+    QVERIFY2(bambini.crea(QStringLiteral("Anna"), {}, {}, errore), qPrintable(errore));
+    QVERIFY2(bambini.crea(QStringLiteral("Bruno"), {}, {}, errore), qPrintable(errore));
+    {
+        Ingresso ingresso(Servizi{lettore, uscita, dialoghi, casuale, cartella}, liste, [] {});
+        QVERIFY(ingresso.apri());
+        QToolButton *anna = nullptr;
+        for (QToolButton *t : ingresso.domanda()->tessere())
+            anna = t->accessibleName() == QStringLiteral("Anna") ? t : anna;
+        QVERIFY(anna);
+        QTest::mouseClick(anna, Qt::LeftButton);
+        Form1 *aula = ingresso.aula();
+        QVERIFY(aula && QTest::qWaitForWindowExposed(aula));
+        QTest::mouseClick(&aula->CmdCassetto(0), Qt::LeftButton);
+        QTest::mouseClick(aula->Command3, Qt::LeftButton);
+        QCOMPARE(variabili(*aula).ParolaCorrente, QStringLiteral("ABETE"));
+        QTest::keyClicks(aula->Text1, QStringLiteral("AR"));
+        QTest::keyClicks(aula->Text1, QStringLiteral("BETE"));
+        QCOMPARE(aula->Text1->text(), QStringLiteral("ABETE"));
+        QTest::mouseClick(&aula->command1(0), Qt::LeftButton);
+    }
+
+    // The teacher's view shows that letter and that word; and so does its CSV.
+    const std::unique_ptr<Angolo> angolo = std::make_unique<Angolo>(liste, lettore, nullptr, programma.path(), nullptr);
+    angolo->show();
+    QVERIFY(QTest::qWaitForWindowActive(angolo.get()));
+    QTest::keyClick(angolo.get(), Qt::Key_Q, Qt::AltModifier);
+    QuadernoVista *vista = nullptr;
+    QTRY_VERIFY((vista = angolo->findChild<QuadernoVista *>()) && vista->pronta());
+    QVERIFY(Scegli(*vista, QStringLiteral("Bambino"), QStringLiteral("Anna")));
+    QTableWidget *difficili = chiamato<QTableWidget>(*vista, QStringLiteral("Parole più difficili"));
+    QCOMPARE(Colonna(difficili, 0), QStringList{"ABETE"});
+    QCOMPARE(Colonna(difficili, 1), QStringList{"1"});
+    QCOMPARE(Colonna(difficili, 4), QStringList{"R al posto di B"});
+    QCOMPARE(Colonna(chiamato<QTableWidget>(*vista, QStringLiteral("Lettere scambiate")), 0), QStringList{"R al posto di B"});
+    const QString file = casa.filePath(QStringLiteral("anna.csv"));
+    rispondiAlDialogo(file);
+    QTest::mouseClick(chiamato<QPushButton>(*vista, QStringLiteral("Esporta CSV")), Qt::LeftButton);
+    const QList<QByteArray> righe = Leggi(file).split('\n');
+    QCOMPARE(righe.size(), 3);
+    QVERIFY2(righe.at(1).startsWith("Anna;" + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toLatin1()) ||
+                 righe.at(1).startsWith("Anna;" + QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")).toLatin1()),
+             righe.at(1).constData());
+    QVERIFY2(righe.at(1).contains(";LIVELLO 1;ABETE;5;1;R (2);"), righe.at(1).constData());
+    // Bruno played nothing.
+    QVERIFY(Scegli(*vista, QStringLiteral("Bambino"), QStringLiteral("Bruno")));
+    QCOMPARE(difficili->rowCount(), 0);
 }
 
 QTEST_MAIN(TestVista)
