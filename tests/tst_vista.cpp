@@ -8,6 +8,8 @@
 #include "Banco.h"
 #include "ElenchiParole.h"
 #include "Ingresso.h"
+#include "Ripasso.h"
+#include "Spazi.h"
 #include "QuadernoVista.h"
 
 #include <QBarCategoryAxis>
@@ -218,6 +220,8 @@ private slots:
     void destinazioneNonScrivibile_data();
     void destinazioneNonScrivibile();
     void ripasso();
+    void nomeDelRipasso_data();
+    void nomeDelRipasso();
     void senzaBambini();
     void dallAula();
 };
@@ -495,6 +499,43 @@ void TestVista::ripasso()
     // Nothing half made is left beside the lists.
     QCOMPARE(QDir(classe.liste.cartellaUtente()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{"gn", "ripasso-sara"}));
+}
+
+void TestVista::nomeDelRipasso_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("lista"); // the list's name; ending in "…": cut there to fit
+    QTest::addColumn<QString>("idLista");
+
+    QTest::newRow("a name") << "Sara" << "sara" << "RIPASSO SARA" << "ripasso-sara";
+    QTest::newRow("the accents a drawer shows") << "Niccolò" << "niccolo" << "RIPASSO NICCOLÒ" << "ripasso-niccolo";
+    QTest::newRow("an accent it does not") << "Zoë" << "zoe" << "RIPASSO ZOE" << "ripasso-zoe";
+    QTest::newRow("a hyphen and an apostrophe") << "Anna-Lù D'Amico" << "anna-lu-d-amico" << "RIPASSO ANNA LÙ D'AMICO…"
+                                                << "ripasso-anna-lu-d-amico";
+    QTest::newRow("no letter a drawer takes: the id") << "🦊 李" << "bambino-2" << "RIPASSO BAMBINO 2" << "ripasso-bambino-2";
+    QTest::newRow("too long for the drawer") << "Maria Giovanna Francesca" << "maria-giovanna-francesca"
+                                             << "RIPASSO MARIA GIOVANNA FRANCESCA…" << "ripasso-maria-giovanna-francesca";
+    QTest::newRow("an id at the longest")
+        << "Sara" << QString(60, u'a') << "RIPASSO SARA" << QStringLiteral("ripasso-") + QString(56, u'a');
+}
+
+void TestVista::nomeDelRipasso()
+{
+    QFETCH(QString, nome);
+    QFETCH(QString, id);
+    QFETCH(QString, lista);
+    QFETCH(QString, idLista);
+    const QString fatto = Ripasso::Nome(nome, id);
+    // Always a name a drawer takes and shows whole.
+    QVERIFY2(Lista::ControllaNome(fatto).isEmpty(), qPrintable(fatto));
+    QVERIFY2(Spazi::StaNelCassetto(fatto), qPrintable(fatto));
+    if (lista.endsWith(u'…'))
+        QVERIFY2(lista.chopped(1).startsWith(fatto) && fatto.size() > 8, qPrintable(fatto));
+    else
+        QCOMPARE(fatto, lista);
+    QCOMPARE(Ripasso::Id(id), idLista);
+    QVERIFY(Liste::IdValido(Ripasso::Id(id)));
 }
 
 void TestVista::senzaBambini()
