@@ -3,30 +3,57 @@
 #include "Ingresso.h"
 #include "ServiziQt.h"
 #include "Sistema.h"
-#if ZIBALDO_MAESTRA
-#include "Angolo.h"
-#include "RigaDiComando.h"
-#include "Sintesi.h"
-#endif
 
 #include <QApplication>
-#include <QCommandLineParser>
-#include <QTextStream>
 
 #include <optional>
+
+#if ZIBALDO_MAESTRA
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace {
+
+// The teacher's corner and the imports are a program of their own (zibaldo-maestra), so that the
+// classroom loads none of their libraries: the voice, the archive, the drawings, the charts.
+bool PerLaMaestra(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        for (const std::string_view opzione : {"--maestra", "--importa", "--cassetto", "--help"}) {
+            if (a == opzione || (a.starts_with(opzione) && a.size() > opzione.size() && a[opzione.size()] == '='))
+                return true;
+        }
+    }
+    return false;
+}
+
+int ApriAngolo(char *argv[])
+{
+    std::error_code errore;
+    const std::filesystem::path questo = std::filesystem::read_symlink("/proc/self/exe", errore);
+    // Beside this program, in the build tree, a portable copy and an installed one alike.
+    std::string programma = (questo.parent_path() / "zibaldo-maestra").string();
+    argv[0] = programma.data();
+    ::execv(programma.c_str(), argv);
+    std::fprintf(stderr, "L'angolo della maestra non si apre: %s: %s\n", programma.c_str(), std::strerror(errno));
+    return 1;
+}
+
+} // namespace
+#endif
 
 int main(int argc, char *argv[])
 {
 #if ZIBALDO_MAESTRA
-    // An import from a script opens no window and needs no display.
-    if (RigaDiComando::SenzaFinestra(argc, argv)) {
-        QCoreApplication app(argc, argv);
-        QCoreApplication::setApplicationName(QStringLiteral("zibaldo"));
-        CartellaSistema cartella;
-        QTextStream uscita(stdout);
-        QTextStream errori(stderr);
-        return RigaDiComando::Esegui(QCoreApplication::arguments(), Liste::Installate(cartella), uscita, errori);
-    }
+    if (PerLaMaestra(argc, argv))
+        return ApriAngolo(argv);
 #endif
     // With shared memory the X server answers every frame it is sent, waking the game twice
     // at each tick of the pulse; the game's frames are small, so they go by the socket.
@@ -38,17 +65,6 @@ int main(int argc, char *argv[])
     // The user's data folder is named after the program: ~/.local/share/zibaldo, %APPDATA%\zibaldo.
     QApplication::setApplicationName(QStringLiteral("zibaldo"));
     QGuiApplication::setDesktopFileName(QStringLiteral(ZIBALDO_ID));
-#if ZIBALDO_MAESTRA
-    QCommandLineParser parametri;
-    const QCommandLineOption maestra(QStringLiteral("maestra"),
-                                     QStringLiteral("Apre l'angolo della maestra: le sue liste di parole e i cassetti; "
-                                                    "i file NOME.zibaldo dati dopo vi sono importati."));
-    parametri.addOption(maestra);
-    parametri.addPositionalArgument(QStringLiteral("FILE"),
-                                    QStringLiteral("Con --maestra: le liste (NOME.zibaldo) da importare, come con Importa."),
-                                    QStringLiteral("[FILE...]"));
-    parametri.process(app);
-#endif
 
     // Qt's Italian texts are first needed well after the first frame.
     std::optional<TraduzioniQt> traduzioni;
@@ -59,25 +75,6 @@ int main(int argc, char *argv[])
     CasualeStd casuale;
     CartellaSistema cartella;
     const Liste liste = Liste::Installate(cartella);
-#if ZIBALDO_MAESTRA
-    // The teacher's corner is a program of its own: the classroom never leads there.
-    if (parametri.isSet(maestra)) {
-        traduzioni.emplace();
-        lettore.avvia();
-        // Festival starts with the corner, so that the first new word is heard at once.
-        voce::Sintesi sintesi(voce::Impostazioni::dallaCartella(cartella.percorso()));
-        sintesi.prepara();
-        // The microphone is opened at the first take, never by the classroom.
-        MicrofonoSistema microfono;
-        Angolo angolo(liste, lettore, &sintesi, cartella.percorso(), &microfono);
-        angolo.resize(900, 600);
-        angolo.show();
-        // A list opened from the file manager: imported in the corner, where the teacher sees how it went.
-        for (const QString &file : parametri.positionalArguments())
-            angolo.importaFile(file);
-        return app.exec();
-    }
-#endif
 
     // The classroom, after "Chi gioca?" when children have profiles.
     Ingresso ingresso(Servizi{lettore, uscita, dialoghi, casuale, cartella}, liste, [&] {

@@ -37,7 +37,7 @@ done
 
 radice=$tmp/radice
 dpkg-deb -x "$deb" "$radice"
-for atteso in usr/bin/zibaldo usr/share/zibaldo/inizio.wav usr/share/zibaldo/inizio.jpg usr/share/zibaldo/voce.scm \
+for atteso in usr/bin/zibaldo usr/bin/zibaldo-maestra usr/share/zibaldo/inizio.wav usr/share/zibaldo/inizio.jpg usr/share/zibaldo/voce.scm \
     usr/share/applications/io.github.zibaldo.zibaldo.desktop usr/share/metainfo/io.github.zibaldo.zibaldo.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/io.github.zibaldo.zibaldo.svg usr/share/doc/zibaldo/copyright; do
     [ -f "$radice/$atteso" ] || sbaglio "$atteso not installed"
