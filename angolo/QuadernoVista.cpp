@@ -343,7 +343,6 @@ void QuadernoVista::mostra()
     bottoneCsv->setEnabled(qualcuno);
     bottoneRipasso->setEnabled(scelto && !riassunti[*scelto].difficili.empty());
     mostrate = true;
-    emit mostrata();
 }
 
 void QuadernoVista::mostraLettura()

@@ -58,8 +58,6 @@ public:
     bool pronta() const { return mostrate; }
 
 signals:
-    // The charts and tables show the current choice.
-    void mostrata();
     // A practice list was made, or made again, with that id.
     void ripassoFatto(const QString &id);
 
