@@ -3,6 +3,7 @@
 
 #include "Archivio.h"
 #include "FiguraParola.h"
+#include "FinestraBambini.h"
 #include "Libreria.h"
 #include "QuadernoVista.h"
 #include "Sintesi.h"
@@ -111,6 +112,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     auto *bottoneRinomina = Bottone(QStringLiteral("&Rinomina"), this);
     bottoneEsporta = Bottone(QStringLiteral("E&sporta"), this);
     auto *bottoneImporta = Bottone(QStringLiteral("&Importa"), this);
+    auto *bottoneBambini = Bottone(QStringLiteral("&Bambini"), this);
     auto *bottoneQuaderno = Bottone(QStringLiteral("&Quaderno"), this);
     bottoneQuaderno->setToolTip(QStringLiteral("I quaderni dei bambini: le parole finite, le lettere rifiutate, "
                                                "le parole da ripassare"));
@@ -154,7 +156,10 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     rigaFile->addWidget(bottoneImporta);
     rigaFile->addWidget(bottoneEsporta);
     sinistra->addLayout(rigaFile);
-    sinistra->addWidget(bottoneQuaderno);
+    auto *rigaBambini = new QHBoxLayout;
+    rigaBambini->addWidget(bottoneBambini);
+    rigaBambini->addWidget(bottoneQuaderno);
+    sinistra->addLayout(rigaBambini);
     auto *destra = new QFormLayout;
     auto *rigaNome = new QHBoxLayout;
     rigaNome->addWidget(nome);
@@ -207,6 +212,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     connect(bottoneFigura, &QPushButton::clicked, this, &Angolo::figura);
     connect(bottoneEsporta, &QPushButton::clicked, this, &Angolo::esporta);
     connect(bottoneImporta, &QPushButton::clicked, this, &Angolo::importa);
+    connect(bottoneBambini, &QPushButton::clicked, this, &Angolo::apriBambini);
     connect(bottoneQuaderno, &QPushButton::clicked, this, &Angolo::apriQuaderno);
     if (sintesi) {
         connect(sintesi, &voce::Sintesi::pronta, this, &Angolo::vocePronta);
@@ -479,13 +485,10 @@ void Angolo::figura()
     const int riga = parole->currentRow();
     if (!modificabile() || riga < 0)
         return;
-    if (!libreria && erroreLibreria.isEmpty()) {
-        libreria = Libreria::apri(cartellaProgramma, &erroreLibreria);
-        if (!libreria && erroreLibreria.isEmpty())
-            erroreLibreria = QStringLiteral("Le figure della libreria non ci sono.");
-    }
+    QString errore;
+    const Libreria *aperta = apriLibreria(errore);
     const QString scritta = lista->lista.parole.at(riga).parola;
-    FiguraParola scegli(libreria.get(), erroreLibreria, scritta, lista->cartella, this);
+    FiguraParola scegli(aperta, errore, scritta, lista->cartella, this);
     if (scegli.exec() != QDialog::Accepted)
         return;
     mostraParole();
@@ -494,6 +497,29 @@ void Angolo::figura()
                ? QStringLiteral("Figura di «%1» salvata.").arg(scritta)
                : QStringLiteral("«%1» ora è senza figura: la lavagna resta vuota.").arg(scritta));
     parole->setFocus();
+}
+
+const Libreria *Angolo::apriLibreria(QString &errore)
+{
+    if (!libreria && erroreLibreria.isEmpty()) {
+        libreria = Libreria::apri(cartellaProgramma, &erroreLibreria);
+        if (!libreria && erroreLibreria.isEmpty())
+            erroreLibreria = QStringLiteral("Le figure della libreria non ci sono.");
+    }
+    errore = erroreLibreria;
+    return libreria.get();
+}
+
+void Angolo::apriBambini()
+{
+    // One window, kept: open again, it comes to the front as the teacher left it.
+    if (!bambini) {
+        bambini = new FinestraBambini(Bambini(liste.cartellaDati()),
+                                      [this](QString &errore) { return apriLibreria(errore); }, this);
+    }
+    bambini->show();
+    bambini->raise();
+    bambini->activateWindow();
 }
 
 void Angolo::daiVoce(const VoceLista &voce)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class FinestraBambini;
 class Libreria;
 class QButtonGroup;
 class QLabel;
@@ -24,8 +25,8 @@ namespace voce {
 class Sintesi;
 }
 
-// The teacher's corner: her lists, their words, and the drawers they go in; and her own voice for
-// any word, hers or the game's, and for the praises and the welcome. A window of its own, opened
+// The teacher's corner: her lists, their words, and the drawers they go in; her own voice for any
+// word, hers or the game's, and for the praises and the welcome; and the children who play. A window of its own, opened
 // by `zibaldo --maestra`, never from the classroom. Every change is saved at once; every control
 // has an Italian accessible name and is reached by the keyboard.
 class Angolo : public QWidget
@@ -59,6 +60,9 @@ private:
     // What the chosen list gives to say, word by word as the list shows them.
     QList<DaDire> daDire() const;
     void figura();
+    // The library, opened at the first picture chosen; null, with the reason, when it cannot be.
+    const Libreria *apriLibreria(QString &errore);
+    void apriBambini();
     void esporta();
     void importa();
     void daiVoce(const VoceLista &voce);
@@ -86,6 +90,7 @@ private:
     const QString cartellaProgramma;
     std::unique_ptr<Libreria> libreria;
     QString erroreLibreria;
+    FinestraBambini *bambini = nullptr;
     QPointer<QuadernoVista> quaderno;
 
     QListWidget *elencoListe = nullptr;

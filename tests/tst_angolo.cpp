@@ -3,6 +3,7 @@
 
 #include "Angolo.h"
 #include "FiguraParola.h"
+#include "FinestraBambini.h"
 #include "Prese.h"
 #include "RitaglioFigura.h"
 #include "Registratori.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -132,6 +134,27 @@ void NellaVoce(bool &chiuso, std::function<void(VoceParola &)> mani)
     attesa->start(20);
 }
 
+// Any modal box, once it has the focus; then the hands, as for the word's picture.
+void NelModale(bool &chiuso, std::function<void(QWidget &)> mani)
+{
+    chiuso = false;
+    auto *attesa = new QTimer(qApp);
+    QObject::connect(attesa, &QTimer::timeout, attesa, [attesa, &chiuso, mani = std::move(mani)] {
+        QWidget *modale = QApplication::activeModalWidget();
+        if (!modale || !modale->isAncestorOf(QApplication::focusWidget()))
+            return;
+        attesa->stop();
+        attesa->deleteLater();
+        const auto chiudi = qScopeGuard([&chiuso] {
+            if (auto *aperto = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                aperto->reject();
+            chiuso = true;
+        });
+        mani(*modale);
+    });
+    attesa->start(20);
+}
+
 // A word said at a teacher's level in a quiet room, and the silence after it.
 std::vector<float> Detta(double secondi = 0.6)
 {
@@ -222,6 +245,7 @@ private slots:
     void listeDelGioco_data();
     void listeDelGioco();
     void frasiDelGioco();
+    void bambini();
 };
 
 void TestAngolo::tuttoDallaTastiera()
@@ -533,7 +557,7 @@ void TestAngolo::nomiAccessibili()
     for (const QString &nome : {QStringLiteral("Nuova lista"), QStringLiteral("Nuova parola"), QStringLiteral("Ascolta"),
                                 QStringLiteral("Figura"), QStringLiteral("Registra"), QStringLiteral("Registra tutte"),
                                 QStringLiteral("Metti nel cassetto"), QStringLiteral("Togli dal cassetto"),
-                                QStringLiteral("Esporta"), QStringLiteral("Importa")})
+                                QStringLiteral("Esporta"), QStringLiteral("Importa"), QStringLiteral("Bambini")})
         QVERIFY2(chiamato<QPushButton>(angolo, nome), qPrintable(nome));
     // Every control the keyboard reaches has a name a screen reader can say, in the dialog of her voice too.
     for (QWidget *w : angolo.findChildren<QWidget *>()) {
@@ -906,6 +930,135 @@ void TestAngolo::frasiDelGioco()
     std::sort(attese.begin(), attese.end());
     std::sort(mostrate.begin(), mostrate.end());
     QCOMPARE(mostrate, attese);
+}
+
+void TestAngolo::bambini()
+{
+    Angolino a;
+    Angolo &angolo = a.apri();
+    const Bambini bambini(a.casa.path());
+    const auto nomi = [&bambini] {
+        QStringList tutti;
+        for (const Bambini::Bambino &b : bambini.tutti())
+            tutti << b.nome;
+        return tutti;
+    };
+    // Alt+B opens the children's window, where every control has a name.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
+    FinestraBambini *f = nullptr;
+    QTRY_VERIFY((f = angolo.findChild<FinestraBambini *>()) && f->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(f))
+            QVERIFY2(!w->accessibleName().isEmpty(), w->metaObject()->className());
+    }
+    QListWidget *elenco = chiamato<QListWidget>(*f, QStringLiteral("Bambini"));
+    QLineEdit *nome = chiamato<QLineEdit>(*f, QStringLiteral("Nome del bambino"));
+    const auto avviso = [f] { return chiamato<QLabel>(*f, QStringLiteral("Avviso"))->text(); };
+    const auto clic = [f](const QString &bottone) { QTest::mouseClick(chiamato<QPushButton>(*f, bottone), Qt::LeftButton); };
+
+    // A name first.
+    clic(QStringLiteral("Nuovo bambino"));
+    QVERIFY2(avviso().contains(QStringLiteral("Scrivi il nome")), qPrintable(avviso()));
+    QVERIFY(nomi().isEmpty());
+
+    // A new child, and at once a picture from the library: a word searched, Enter.
+    nome->setFocus();
+    Angolino::digita(nome, QStringLiteral("Anna"));
+    bool chiuso = false;
+    NelModale(chiuso, [](QWidget &dialogo) {
+        QLineEdit *cerca = chiamato<QLineEdit>(dialogo, QStringLiteral("Cerca una figura"));
+        Angolino::digita(cerca, QStringLiteral("gatto"));
+        QTest::keyClick(cerca, Qt::Key_Return);
+    });
+    clic(QStringLiteral("Nuovo bambino"));
+    QVERIFY(chiuso);
+    QCOMPARE(nomi(), QStringList{QStringLiteral("Anna")});
+    const Bambini::Bambino anna = bambini.tutti().first();
+    QVERIFY(!anna.figura.isEmpty());
+    const QImage figura(bambini.figura(anna.id));
+    QCOMPARE(figura.size(), QSize(256, 256));
+    int disegnati = 0;
+    for (int y = 0; y < figura.height(); y += 4)
+        for (int x = 0; x < figura.width(); x += 4)
+            disegnati += qAlpha(figura.pixel(x, y)) > 128;
+    QVERIFY2(disegnati > 500, qPrintable(QString::number(disegnati)));
+    QCOMPARE(elenco->count(), 1);
+    QVERIFY(!elenco->item(0)->icon().isNull());
+    QVERIFY2(avviso().contains(QStringLiteral("figura")), qPrintable(avviso()));
+
+    // Another with the same name's start, whose picture is left for later: Escape.
+    nome->clear();
+    nome->setFocus();
+    Angolino::digita(nome, QStringLiteral("Bruno"));
+    NelModale(chiuso, [](QWidget &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
+    clic(QStringLiteral("Nuovo bambino"));
+    QVERIFY(chiuso);
+    QCOMPARE(nomi(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bruno")}));
+    QVERIFY2(avviso().contains(QStringLiteral("non ha ancora una figura")), qPrintable(avviso()));
+    QVERIFY(!QFileInfo::exists(bambini.figura(QStringLiteral("bruno"))));
+
+    // Renamed: chosen in the list, the name typed over.
+    elenco->setCurrentRow(0);
+    QCOMPARE(nome->text(), QStringLiteral("Anna"));
+    nome->selectAll();
+    Angolino::digita(nome, QStringLiteral("Anna B."));
+    clic(QStringLiteral("Rinomina"));
+    QCOMPARE(nomi(), (QStringList{QStringLiteral("Anna B."), QStringLiteral("Bruno")}));
+    QCOMPARE(bambini.tutti().first().id, anna.id);
+
+    // Bruno's picture, by the keyboard: Alt+F, a word, Enter.
+    elenco->setCurrentRow(1);
+    NelModale(chiuso, [](QWidget &dialogo) {
+        QLineEdit *cerca = chiamato<QLineEdit>(dialogo, QStringLiteral("Cerca una figura"));
+        Angolino::digita(cerca, QStringLiteral("cane"));
+        QTest::keyClick(cerca, Qt::Key_Return);
+    });
+    // The window manager gives the window back its activation when a dialog over it closes.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    elenco->setFocus();
+    QTest::keyClick(elenco, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(chiuso);
+    QTRY_VERIFY(QFileInfo::exists(bambini.figura(QStringLiteral("bruno"))));
+    QVERIFY(!bambini.tutti().at(1).figura.isEmpty());
+
+    // Taken away: asked first, and "Annulla" keeps her.
+    const QByteArray quaderno = "{\"parola\":\"CANE\"}\n";
+    QFile file(bambini.quaderno(anna.id));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(quaderno);
+    file.close();
+    elenco->setCurrentRow(0);
+    NelModale(chiuso, [](QWidget &box) { QTest::mouseClick(chiamato<QPushButton>(box, QStringLiteral("Annulla")), Qt::LeftButton); });
+    clic(QStringLiteral("Togli"));
+    QVERIFY(chiuso);
+    QCOMPARE(nomi().size(), 2);
+    QString domanda;
+    NelModale(chiuso, [&domanda](QWidget &box) {
+        domanda = qobject_cast<QMessageBox *>(&box)->text();
+        QTest::mouseClick(chiamato<QPushButton>(box, QStringLiteral("Togli")), Qt::LeftButton);
+    });
+    clic(QStringLiteral("Togli"));
+    QVERIFY(chiuso);
+    QVERIFY2(domanda.contains(QStringLiteral("da parte")), qPrintable(domanda));
+    QCOMPARE(nomi(), QStringList{QStringLiteral("Bruno")});
+    QListWidget *tolti = chiamato<QListWidget>(*f, QStringLiteral("Bambini tolti"));
+    QCOMPARE(tolti->count(), 1);
+    QVERIFY(tolti->item(0)->text().startsWith(QStringLiteral("Anna B.")));
+    QVERIFY(!chiamato<QPushButton>(*f, QStringLiteral("Riporta"))->isEnabled());
+
+    // Brought back, with her notebook.
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    tolti->setFocus();
+    tolti->setCurrentRow(0);
+    QTest::keyClick(tolti, Qt::Key_P, Qt::AltModifier);
+    QTRY_COMPARE(nomi(), (QStringList{QStringLiteral("Anna B."), QStringLiteral("Bruno")}));
+    QCOMPARE(tolti->count(), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), quaderno);
+    QVERIFY2(avviso().contains(QStringLiteral("di nuovo")), qPrintable(avviso()));
 }
 
 QTEST_MAIN(TestAngolo)

@@ -142,6 +142,7 @@ private slots:
     void chiusaSenzaScegliere();
     void senzaBambini();
     void ilCassettoDelBambino();
+    void incollataUnaRiga();
 };
 
 void TestChiGioca::dueBambiniSulloStessoLogin()
@@ -369,6 +370,31 @@ void TestChiGioca::ilCassettoDelBambino()
     QCOMPARE(g.CmdCassetto(1).text(), QStringLiteral("LIVELLO 2"));
     QCOMPARE(Presenta(g, 1), ElenchiParole::Parole(1).at(0));
     l.esci();
+}
+
+void TestChiGioca::incollataUnaRiga()
+{
+    Login l;
+    const QString anna = l.crea(QStringLiteral("Anna"), Qt::red);
+    QVERIFY(l.avvia());
+    QTest::mouseClick(l.tessera(QStringLiteral("Anna")), Qt::LeftButton);
+    Form1 &f = Aula(l);
+    const QString parola = Presenta(f);
+    // A long text pasted into the box, many times over: refused each time.
+    for (int i = 0; i < 300; ++i)
+        f.Text1->insert(QString(200, u'X'));
+    QTest::keyClicks(f.Text1, parola);
+    l.esci();
+    const std::vector<Quaderno::Riga> righe = l.quaderno(anna);
+    QCOMPARE(righe.size(), std::size_t(1));
+    QCOMPARE(righe.front().parola, parola);
+    // What a line can hold of it: the start of each paste.
+    QVERIFY(!righe.front().rifiutate.isEmpty());
+    QVERIFY(righe.front().rifiutate.size() <= Quaderno::MassimiRifiuti);
+    for (const Quaderno::Rifiuto &r : righe.front().rifiutate) {
+        QVERIFY(r.lettera.size() <= Quaderno::MassimoTesto);
+        QVERIFY(r.lettera.startsWith(QStringLiteral("XXXX")));
+    }
 }
 
 QTEST_MAIN(TestChiGioca)

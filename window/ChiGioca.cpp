@@ -25,24 +25,11 @@ constexpr int Spazio = 12;
 constexpr double Altezza = 1.25;
 // One child alone, or a few, do not get a tile the size of the screen.
 constexpr int LatoMassimo = 280;
-constexpr int LatoFigura = 256;
-
-// The picture the corner drew; a file that is not one, or too large, is no picture.
-QPixmap FiguraDelBambino(const QString &percorso)
-{
-    const QFileInfo info(percorso);
-    if (info.isSymLink() || !info.isFile() || info.size() > Bambini::MassimaFigura)
-        return {};
-    QImageReader lettore(percorso, "png");
-    const QSize dimensione = lettore.size();
-    if (!dimensione.isValid() || dimensione.width() > 4 * LatoFigura || dimensione.height() > 4 * LatoFigura)
-        return {};
-    return QPixmap::fromImageReader(&lettore);
-}
 
 // Without a picture, the name's first letter in a coloured circle.
 QPixmap Iniziale(const QString &nome, int indice)
 {
+    constexpr int LatoFigura = ChiGioca::LatoFigura;
     static constexpr QRgb colori[] = {0xe57373, 0x64b5f6, 0x81c784, 0xffb74d, 0xba68c8, 0x4db6ac};
     QPixmap figura(LatoFigura, LatoFigura);
     figura.fill(Qt::transparent);
@@ -62,6 +49,18 @@ QPixmap Iniziale(const QString &nome, int indice)
 }
 
 } // namespace
+
+QPixmap ChiGioca::Figura(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    if (info.isSymLink() || !info.isFile() || info.size() > Bambini::MassimaFigura)
+        return {};
+    QImageReader lettore(percorso, "png");
+    const QSize dimensione = lettore.size();
+    if (!dimensione.isValid() || dimensione.width() > 4 * LatoFigura || dimensione.height() > 4 * LatoFigura)
+        return {};
+    return QPixmap::fromImageReader(&lettore);
+}
 
 ChiGioca::ChiGioca(const Bambini &elenco, QList<Bambini::Bambino> tutti, QWidget *genitore)
     : QWidget(genitore), bambini(std::move(tutti))
@@ -94,7 +93,7 @@ ChiGioca::ChiGioca(const Bambini &elenco, QList<Bambini::Bambino> tutti, QWidget
         tessera->setText(QString(bambino.nome).replace(u'&', QStringLiteral("&&")));
         tessera->setAccessibleName(bambino.nome);
         tessera->setFocusPolicy(Qt::StrongFocus);
-        const QPixmap figura = FiguraDelBambino(elenco.figura(bambino.id));
+        const QPixmap figura = Figura(elenco.figura(bambino.id));
         tessera->setIcon(QIcon(figura.isNull() ? Iniziale(bambino.nome, int(i)) : figura));
         tessera->installEventFilter(this);
         connect(tessera, &QToolButton::clicked, this, [this, i] {

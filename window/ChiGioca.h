@@ -4,6 +4,7 @@
 #include "Bambini.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 class QGridLayout;
@@ -18,7 +19,13 @@ class ChiGioca : public QWidget
     Q_OBJECT
 
 public:
+    // The side of the picture the corner draws for a child.
+    static constexpr int LatoFigura = 256;
+
     ChiGioca(const Bambini &bambini, QList<Bambini::Bambino> tutti, QWidget *genitore = nullptr);
+
+    // A child's picture as the corner drew it; null for a file that is not one, or too large.
+    static QPixmap Figura(const QString &percorso);
 
     const QList<QToolButton *> &tessere() const { return bottoni; }
 

@@ -7,9 +7,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 Diario::Diario(QString quaderno) : percorso(std::move(quaderno))
 {
     scrittore.setMaxThreadCount(1);
+    // Woken by the key that finishes a word, it must not take the processor from the window
+    // while the key is handled: it runs when the window waits, or on another core.
+    scrittore.setThreadPriority(QThread::IdlePriority);
     // The thread is made now and kept, not on the key that finishes the first word.
     scrittore.setExpiryTimeout(-1);
     scrittore.start([] {});
@@ -35,8 +40,10 @@ void Diario::segui(const Esito &esito, const Gioco &regole, const QString &titol
         if (!parola || evento.parola != parola->riga.parola)
             continue;
         if (evento.tipo == Evento::Tipo::LetteraRifiutata) {
+            // A paste refused is kept by its start: the reader takes a bounded line.
             if (parola->riga.rifiutate.size() < Quaderno::MassimiRifiuti)
-                parola->riga.rifiutate.append({evento.lettera, evento.posizione});
+                parola->riga.rifiutate.append({evento.lettera.left(Quaderno::MassimoTesto),
+                                               std::clamp(evento.posizione, 0, int(Quaderno::MassimoTesto))});
         } else if (evento.tipo == Evento::Tipo::ParolaFinita) {
             finita(regole);
         }
@@ -58,14 +65,15 @@ void Diario::presentata(const QString &media, const Gioco &regole, const QString
 
 void Diario::ripetuta()
 {
-    if (parola)
+    if (parola && parola->riga.ripeti < Integer::Massimo)
         ++parola->riga.ripeti;
 }
 
 void Diario::finita(const Gioco &regole)
 {
     Quaderno::Riga riga = std::move(parola->riga);
-    riga.secondi = double(parola->orologio.nsecsElapsed()) / 1e9;
+    // A word left on the board for months is still a line the reader takes.
+    riga.secondi = std::min(double(parola->orologio.nsecsElapsed()) / 1e9, 1e7);
     riga.quando = QDateTime::currentDateTime();
     riga.tasti = regole.variabili().TastiPremuti.valore();
     parola.reset();

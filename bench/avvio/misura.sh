@@ -7,9 +7,11 @@
 #  - a stream of pointer moves over a button: CPU of the program and of the X server.
 # The programs run in turn, round after round, so the machine's load weighs on all alike.
 # Prints medians, spreads and ratios; fails nothing.
-# usage: misura.sh [-r ROUNDS] [-s STARTS] [-q IDLE-SECONDS] [-m MOVES] [-l LISTS] [-a] GAME FLOOR FIRST-FRAME-HELPER
+# usage: misura.sh [-r ROUNDS] [-s STARTS] [-q IDLE-SECONDS] [-m MOVES] [-l LISTS] [-b CHILDREN] [-a] GAME FLOOR FIRST-FRAME-HELPER
 #   -a  also a busier reference: the floor moving a button every 200 ms, with the glove over its buttons
 #   -l  the user has that many lists of her own, of 71 words each, three of them in the drawers
+#   -b  that many children have profiles, each with a 256-pixel picture: "Chi gioca?" is the game's
+#       first frame, and Enter there (the first child) opens the classroom before it is used
 set -u
 giri=3
 avvii=5
@@ -17,7 +19,8 @@ quiete=10
 mosse=600
 attivo=0
 liste=0
-while getopts r:s:q:m:l:a o; do
+bambini=0
+while getopts r:s:q:m:l:b:a o; do
     case $o in
     r) giri=$OPTARG ;;
     s) avvii=$OPTARG ;;
@@ -25,6 +28,7 @@ while getopts r:s:q:m:l:a o; do
     m) mosse=$OPTARG ;;
     a) attivo=1 ;;
     l) liste=$OPTARG ;;
+    b) bambini=$OPTARG ;;
     *) exit 2 ;;
     esac
 done
@@ -70,6 +74,19 @@ if [ "$liste" -gt 0 ]; then
     done
     cassetti=$(for c in 0 1 2; do [ "$c" -lt "$liste" ] && printf '{ "cassetto": %d, "lista": "lista-%d", "nome": "LISTA %d" },' "$c" $((c + 1)) $((c + 1)); done)
     printf '{ "versione": 1, "cassetti": [ %s ] }\n' "${cassetti%,}" >"$dati/cassetti.json"
+fi
+
+# The children's profiles, as the corner writes them; the program's own icon stands for their pictures.
+if [ "$bambini" -gt 0 ]; then
+    figura=$(dirname "$0")/../../assets/icone/256.png
+    nomi=(Anna Bruno Carla Dario Elena Franco Giulia Hamid Irene Luca Marta Nicola Olga Paolo Rita
+          Sara Tommaso Ugo Viola Zeno Alice Bianca Chiara Davide Emma Filippo Gaia Ivan Lara Matteo)
+    for n in $(seq "$bambini"); do
+        cartella=$HOME/.local/share/zibaldo/bambini/bambino-$n
+        mkdir -p "$cartella"
+        printf '{ "nome": "%s %d", "figura": "la volpe" }\n' "${nomi[$(((n - 1) % ${#nomi[@]}))]}" "$n" >"$cartella/bambino.json"
+        cp "$figura" "$cartella/figura.png"
+    done
 fi
 
 # A private server with a null sink, as a real desktop would give; without pulseaudio, none at all.
@@ -140,6 +157,11 @@ uso() {
     local uscita=$2 pid wall cpuavvio aiutante
     lancia "$1" || return
 
+    # The first child, whose tile has the focus, opens the classroom.
+    if [ "$1" = gioco ] && [ "$bambini" -gt 0 ]; then
+        xdotool search --name '^Chi gioca' windowfocus --sync key Return
+        sleep 1
+    fi
     # LIVELLO 1 shows NUOVA PAROLA and gives the text box the focus; the pointer then leaves
     # the window. Idle begins once the game's caret has stopped blinking, 10 s later.
     xdotool mousemove 730 407 click 1
@@ -222,7 +244,8 @@ confronta() { # game-file reference-file reference-name
 }
 
 echo "Game against the floor: $giri rounds, the programs in turn; in each, the median of $avvii starts,"
-echo "then one run ${quiete} s idle and $mosse pointer moves; $suono; the user has $liste lists of her own."
+echo "then one run ${quiete} s idle and $mosse pointer moves; $suono; the user has $liste lists of her own"
+echo "and $bambini children with profiles$([ "$bambini" -gt 0 ] && echo ': the game starts on "Chi gioca?"')."
 echo "Each line: median [lowest - highest] over the rounds, and of each round's ratio."
 confronta "$tmp/gioco" "$tmp/minimo" floor
 if [ "$attivo" = 1 ]; then
