@@ -12,8 +12,9 @@ pacchetti=(
     libpulse-dev libsndfile1-dev libarchive-dev
     # The teacher's picture library: drawn by librsvg, its data fetched from npm at the first build.
     librsvg2-dev
-    # The children's notebooks: read by simdjson, shown in the teacher's charts.
-    libsimdjson-dev qt6-charts-dev
+    # The children's notebooks: read by simdjson, shown in the teacher's charts. Qt Charts' CMake
+    # package needs Qt OpenGL's, which Debian's qt6-charts-dev does not bring.
+    libsimdjson-dev qt6-charts-dev libqt6opengl6-dev
 )
 # Any npm will do: a Node.js installed from elsewhere brings its own, which Debian's package conflicts with.
 command -v npm >/dev/null || pacchetti+=(npm)

@@ -5,6 +5,7 @@
 #include "FiguraParola.h"
 #include "FinestraBambini.h"
 #include "Libreria.h"
+#include "QuadernoVista.h"
 #include "Sintesi.h"
 #include "Spazi.h"
 #include "VoceParola.h"
@@ -112,6 +113,9 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     bottoneEsporta = Bottone(QStringLiteral("E&sporta"), this);
     auto *bottoneImporta = Bottone(QStringLiteral("&Importa"), this);
     auto *bottoneBambini = Bottone(QStringLiteral("&Bambini"), this);
+    auto *bottoneQuaderno = Bottone(QStringLiteral("&Quaderno"), this);
+    bottoneQuaderno->setToolTip(QStringLiteral("I quaderni dei bambini: le parole finite, le lettere rifiutate, "
+                                               "le parole da ripassare"));
 
     parole = ConNome(new QListWidget(this), QStringLiteral("Parole"));
     // Each word with its picture as the board shows it, small: the words still without one stand out.
@@ -152,7 +156,10 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     rigaFile->addWidget(bottoneImporta);
     rigaFile->addWidget(bottoneEsporta);
     sinistra->addLayout(rigaFile);
-    sinistra->addWidget(bottoneBambini);
+    auto *rigaBambini = new QHBoxLayout;
+    rigaBambini->addWidget(bottoneBambini);
+    rigaBambini->addWidget(bottoneQuaderno);
+    sinistra->addLayout(rigaBambini);
     auto *destra = new QFormLayout;
     auto *rigaNome = new QHBoxLayout;
     rigaNome->addWidget(nome);
@@ -206,6 +213,7 @@ Angolo::Angolo(const Liste &elenchi, Lettore &suoni, voce::Sintesi *voci, QStrin
     connect(bottoneEsporta, &QPushButton::clicked, this, &Angolo::esporta);
     connect(bottoneImporta, &QPushButton::clicked, this, &Angolo::importa);
     connect(bottoneBambini, &QPushButton::clicked, this, &Angolo::apriBambini);
+    connect(bottoneQuaderno, &QPushButton::clicked, this, &Angolo::apriQuaderno);
     if (sintesi) {
         connect(sintesi, &voce::Sintesi::pronta, this, &Angolo::vocePronta);
         connect(sintesi, &voce::Sintesi::fallita, this, [this](const QString &, const QString &messaggio) { avvisa(messaggio); });
@@ -590,6 +598,20 @@ void Angolo::togliDalCassetto()
     }
     mostraCassetti();
     avvisa(QStringLiteral("Nel cassetto %1 tornano le parole del gioco.").arg(cassetto->checkedButton()->text()));
+}
+
+void Angolo::apriQuaderno()
+{
+    if (!quaderno) {
+        quaderno = new QuadernoVista(liste, cartellaProgramma, this);
+        quaderno->setAttribute(Qt::WA_DeleteOnClose);
+        quaderno->resize(1000, 720);
+        // A practice list made there is one of hers here.
+        connect(quaderno, &QuadernoVista::ripassoFatto, this, [this] { aggiornaListe(lista ? lista->id : QString()); });
+    }
+    quaderno->show();
+    quaderno->raise();
+    quaderno->activateWindow();
 }
 
 Angolo::~Angolo() = default;

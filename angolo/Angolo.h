@@ -5,6 +5,7 @@
 #include "Registrazioni.h"
 #include "Servizi.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QuadernoVista;
 struct DaDire;
 
 namespace voce {
@@ -67,6 +69,8 @@ private:
     void vocePronta(const QString &file);
     void mettiNelCassetto();
     void togliDalCassetto();
+    // The children's notebooks, in a window of their own.
+    void apriQuaderno();
     void mostraParole();
     void mostraCassetti();
     bool salva();
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Libreria> libreria;
     QString erroreLibreria;
     FinestraBambini *bambini = nullptr;
+    QPointer<QuadernoVista> quaderno;
 
     QListWidget *elencoListe = nullptr;
     QLineEdit *nome = nullptr;

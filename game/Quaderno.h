@@ -12,7 +12,7 @@
 // A child's notebook: one line of JSON for each word finished, appended to quaderno.jsonl in the
 // child's folder, e.g.
 //   {"t":1797199265,"utc":3600,"lista":"livello-1","titolo":"LIVELLO 1","parola":"GNOMO","tasti":7,
-//    "rifiutate":[["N",0],["I",1]],"secondi":12.5,"ripeti":1}
+//    "rifiutate":[["N",0],["I",0]],"secondi":12.5,"ripeti":1}
 // (t: seconds since 1970 UTC, utc: the offset of the local time then, in seconds). A line is written by one append, so a kill loses at most the line being
 // written; a damaged line is skipped when read, and counted.
 namespace Quaderno {

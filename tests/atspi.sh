@@ -1,9 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The teacher's corner driven over AT-SPI, under a private X server and session bus: a list made,
-# a picture chosen, a list file opened; then the classroom shows the list in its drawer; a child
-# made in the corner, then chosen in "Chi gioca?"; then a word of the game's recorded from a private
-# sound server, whose null sink's monitor is the microphone.
+# a picture chosen, a list file opened; then the classroom shows the list in its drawer; then a
+# child's notebook read in the corner and her practice list made; a child made in the corner, then
+# chosen in "Chi gioca?"; then a word of the game's recorded from a private sound server, whose null
+# sink's monitor is the microphone.
 # usage: atspi.sh ZIBALDO
 zibaldo=$1
 qui=$(dirname "$0")
@@ -45,6 +46,26 @@ done
 gira imported "--maestra $tmp/prova.zibaldo"
 [ -f "$XDG_DATA_HOME/zibaldo/liste/prova/lista.json" ] || sbaglio "the opened file was not imported"
 gira classroom
+
+# A child's notebook, one line of it damaged: read in the corner, her practice list in her own drawer.
+sara="$XDG_DATA_HOME/zibaldo/bambini/sara"
+mkdir -p "$sara"
+echo '{"nome": "Sara"}' >"$sara/bambino.json"
+cat >"$sara/quaderno.jsonl" <<'FINE'
+{"t":1797199265,"utc":3600,"lista":"livello-3","titolo":"LIVELLO 3","parola":"GNOMO","tasti":8,"rifiutate":[["N",0],["I",0],["N",3]],"secondi":12.5,"ripeti":0}
+{"t":1797199325,"utc":3600,"lista":"livello-1","titolo":"LIVELLO 1","parola":"CANE","tasti":5,"rifiutate":[["K",0]],"secondi":6,"ripeti":1}
+{"t":17971994
+{"t":1797199385,"utc":3600,"lista":"livello-1","titolo":"LIVELLO 1","parola":"TOPO","tasti":4,"rifiutate":[],"secondi":4,"ripeti":0}
+FINE
+gira notebook --maestra
+ripasso="$XDG_DATA_HOME/zibaldo/liste/ripasso-sara/lista.json"
+[ -f "$ripasso" ] || sbaglio "no practice list at $ripasso"
+grep -q '"RIPASSO SARA"' "$ripasso" && grep -q '"GNOMO"' "$ripasso" && grep -q '"CANE"' "$ripasso" || sbaglio "the practice list: $(cat "$ripasso")"
+[ -s "$XDG_DATA_HOME/zibaldo/liste/ripasso-sara/GNOMO.jpg" ] || sbaglio "GNOMO's picture was not copied"
+grep -q '"lista": "ripasso-sara"' "$sara/cassetti.json" || sbaglio "Sara's drawer does not hold her practice list"
+grep -q ripasso "$XDG_DATA_HOME/zibaldo/cassetti.json" && sbaglio "the shared drawers changed"
+rm -r "$sara"
+
 # A child made in the corner; then the game asks who plays, and keeps his position in his folder.
 gira children --maestra
 bambino="$XDG_DATA_HOME/zibaldo/bambini/luca"

@@ -5,6 +5,7 @@
 #        angolo.py imported (the corner opened with a list file: it says the list was imported)
 #        angolo.py classroom (checks the drawer's caption)
 #        angolo.py voice    (records CANE of LIVELLO 1 from the sound server's source, and keeps it)
+#        angolo.py notebook (Sara's notebook read in its window; her practice list put in her LIVELLO 2)
 #        angolo.py children (makes a child, Luca, with a picture from the library)
 #        angolo.py who      (chooses Luca in "Chi gioca?", opens LIVELLO 1, then ESCI)
 import os
@@ -203,6 +204,46 @@ def voce():
     premi(dialogo, 'Chiudi')
 
 
+def quaderno():
+    app = programma('Zibaldo - per la maestra')
+    premi(app, 'Quaderno')
+    vista = finestra(app, 'Zibaldo - i quaderni dei bambini')
+    # One child: her notebook is shown at once, once read.
+    tabella = controllo(vista, 'Parole più difficili', 'table').queryTable()
+    for _ in range(50):
+        if tabella.nRows > 0:
+            break
+        time.sleep(0.2)
+    parole = [tabella.getAccessibleAt(r, 0).name for r in range(tabella.nRows)]
+    if parole != ['GNOMO', 'CANE']:
+        sys.exit('the hardest words read %s' % parole)
+    scambi = tabella.getAccessibleAt(0, 4).name
+    if 'NI al posto di GN' not in scambi:
+        sys.exit('what she wrote for GNOMO reads "%s"' % scambi)
+    lettura = controllo(vista, 'Lettura')
+    letta = lettura.queryText().getText(0, -1) if 'Text' in pyatspi.listInterfaces(lettura) else lettura.description
+    if not letta.startswith('1 riga rovinata saltata'):
+        sys.exit('the damaged line was not told: "%s"' % letta)
+    # On Linux a drop-down list is named by what it shows; its label names it through a relation.
+    etichette = []
+    for i in range(vista.childCount):
+        scelta = vista.getChildAtIndex(i)
+        if scelta.getRoleName() != 'combo box':
+            continue
+        for relazione in scelta.getRelationSet():
+            if relazione.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                etichette.append(relazione.getTarget(0).name)
+    if etichette != ['Bambino:', 'Lista:']:
+        sys.exit('the drop-down lists are labelled %s' % etichette)
+    for nome in ('Esporta PDF', 'Esporta CSV', 'Parole finite', 'Lettere rifiutate per parola',
+                 'Lettere scambiate', 'Riassunto'):
+        controllo(vista, nome)
+    print('%s; %s' % (controllo(vista, 'Riassunto').description, scambi))
+    premi(vista, 'LIVELLO 2', 'radio button')
+    premi(vista, 'Parole da ripassare')
+    print(avviso(vista))
+
+
 def finestra_propria(app, nome):
     """A window of the program by its title, not a control that bears the same name."""
     for _ in range(50):
@@ -247,5 +288,5 @@ def chi_gioca():
     premi(app, 'ESCI')
 
 
-{'corner': angolo, 'imported': importata, 'classroom': aula, 'voice': voce, 'children': bambini,
- 'who': chi_gioca}[sys.argv[1]]()
+{'corner': angolo, 'imported': importata, 'classroom': aula, 'voice': voce, 'notebook': quaderno,
+ 'children': bambini, 'who': chi_gioca}[sys.argv[1]]()

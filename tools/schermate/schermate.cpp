@@ -6,19 +6,26 @@
 //   scala:  the play shot at the screen's scale factor (run with QT_SCALE_FACTOR=2)
 //   angolo: the teacher's corner with a list of hers, put in LIVELLO 2
 //   voce:   the teacher recording CANE of LIVELLO 1, its picture and the meter
-// schermate.sh runs all three on offscreen screens.
+//   quaderno: the children's notebooks, a child of a class of five two weeks into LIVELLO 3
+// schermate.sh runs them all on offscreen screens.
 
 #include "Angolo.h"
+#include "Bambini.h"
+#include "ElenchiParole.h"
 #include "Form1.h"
+#include "QuadernoVista.h"
 #include "ServiziQt.h"
 #include "VoceParola.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -42,13 +49,70 @@ public:
     QString errore() const override { return {}; }
 };
 
+// Two weeks of LIVELLO 3 for a class of five: each child slips most at GN, GL, SC and QU, and
+// Sara, the one shown, more at the start than at the end.
+void Classe(const Bambini &bambini)
+{
+    std::mt19937 caso(7);
+    const QStringList parole = ElenchiParole::Parole(2);
+    QString errore;
+    for (const char *nome : {"Sara", "Luca", "Giulia", "Matteo", "Sofia"}) {
+        const std::optional<QString> id = bambini.crea(QString::fromUtf8(nome), {}, {}, errore);
+        if (!id) {
+            qWarning("%s", qPrintable(errore));
+            return;
+        }
+        int n = 0;
+        for (QDate giorno(2026, 11, 2); giorno <= QDate(2026, 11, 13); giorno = giorno.addDays(1)) {
+            if (giorno.dayOfWeek() > 5)
+                continue;
+            const int quante = std::uniform_int_distribution<>(8, 16)(caso);
+            const double stanchezza = 1.2 - 0.07 * giorno.day();
+            for (int i = 0; i < quante; ++i, ++n) {
+                Quaderno::Riga riga;
+                riga.quando = QDateTime(giorno, QTime(9, 10).addSecs(i * 150), Qt::OffsetFromUTC, 3600);
+                riga.lista = QStringLiteral("livello-3");
+                riga.titolo = QStringLiteral("LIVELLO 3");
+                riga.parola = parole.at(n % parole.size());
+                const bool sbaglia = std::uniform_real_distribution<>(0, 1)(caso) < 0.5 * stanchezza;
+                for (const QString &gruppo : Statistiche::Gruppi()) {
+                    const qsizetype dove = riga.parola.indexOf(gruppo);
+                    if (dove < 0)
+                        continue;
+                    if (!sbaglia)
+                        break;
+                    if (gruppo == QStringLiteral("GN"))
+                        riga.rifiutate = {{QStringLiteral("N"), int(dove)}, {QStringLiteral("I"), int(dove)}};
+                    else if (gruppo.startsWith(QStringLiteral("GL")))
+                        riga.rifiutate = {{QStringLiteral("L"), int(dove)}};
+                    else if (gruppo == QStringLiteral("QU"))
+                        riga.rifiutate = {{QStringLiteral("C"), int(dove)}};
+                    else if (gruppo == QStringLiteral("CQ"))
+                        riga.rifiutate = {{QStringLiteral("Q"), int(dove)}};
+                    else if (gruppo == QStringLiteral("SCI"))
+                        riga.rifiutate = {{QStringLiteral("I"), int(dove) + 1}};
+                    else
+                        riga.rifiutate = {{QStringLiteral("E"), int(dove) + 1}};
+                    break;
+                }
+                if (std::uniform_real_distribution<>(0, 1)(caso) < 0.25 * stanchezza)
+                    riga.rifiutate.append({QStringLiteral("E"), int(riga.parola.size()) - 1});
+                riga.tasti = int(riga.parola.size() + riga.rifiutate.size());
+                riga.secondi = 3 + riga.parola.size() * 1.2 + riga.rifiutate.size() * 2;
+                if (!Quaderno::Aggiungi(bambini.quaderno(*id), riga, &errore))
+                    qWarning("%s", qPrintable(errore));
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala]");
+        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo|voce|quaderno]");
         return 2;
     }
     const QString modo = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
@@ -64,6 +128,21 @@ int main(int argc, char *argv[])
         voce.show();
         QTest::qWait(200);
         voce.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-voce.png")));
+        return 0;
+    }
+    if (modo == QStringLiteral("quaderno")) {
+        QTemporaryDir casa;
+        Classe(Bambini(casa.path()));
+        const Liste liste(casa.path(), {});
+        QuadernoVista vista(liste, QString::fromLocal8Bit(argv[1]));
+        vista.resize(1100, 760);
+        vista.show();
+        if (!QTest::qWaitFor([&] { return vista.pronta(); }, 10000))
+            qWarning("the notebooks were not read");
+        QComboBox *bambino = vista.findChild<QComboBox *>();
+        bambino->setCurrentIndex(bambino->findText(QStringLiteral("Sara")));
+        QTest::qWait(100);
+        vista.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-quaderno.png")));
         return 0;
     }
     if (modo == QStringLiteral("angolo")) {
