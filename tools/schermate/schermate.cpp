@@ -7,10 +7,12 @@
 //   angolo: the teacher's corner with a list of hers, put in LIVELLO 2
 //   voce:   the teacher recording CANE of LIVELLO 1, its picture and the meter
 //   quaderno: the children's notebooks, a child of a class of five two weeks into LIVELLO 3
+//   chigioca: "Chi gioca?" for a class of five, each with a picture of the game's
 // schermate.sh runs them all on offscreen screens.
 
 #include "Angolo.h"
 #include "Bambini.h"
+#include "ChiGioca.h"
 #include "ElenchiParole.h"
 #include "Form1.h"
 #include "QuadernoVista.h"
@@ -18,6 +20,7 @@
 #include "VoceParola.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
@@ -112,7 +115,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc != 3 && argc != 4) {
-        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo|voce|quaderno]");
+        qWarning("usage: schermate PROGRAM_FOLDER OUTPUT_FOLDER [intero|scala|angolo|voce|quaderno|chigioca]");
         return 2;
     }
     const QString modo = argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString();
@@ -143,6 +146,31 @@ int main(int argc, char *argv[])
         bambino->setCurrentIndex(bambino->findText(QStringLiteral("Sara")));
         QTest::qWait(100);
         vista.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-quaderno.png")));
+        return 0;
+    }
+    if (modo == QStringLiteral("chigioca")) {
+        QTemporaryDir casa;
+        const Bambini bambini(casa.path());
+        const QString programma = QString::fromLocal8Bit(argv[1]);
+        const std::pair<const char *, const char *> classe[] = {
+            {"Sara", "GATTO"}, {"Luca", "CANE"}, {"Giulia", "FIORE"}, {"Matteo", "PALLA"}, {"Sofia", "SOLE"}};
+        for (const auto &[nome, parola] : classe) {
+            // A picture of the game's, square as the corner draws a child's.
+            const QImage figura = QImage(programma + QLatin1Char('/') + QString::fromLatin1(parola) + QStringLiteral(".jpg"))
+                                      .scaled(ChiGioca::LatoFigura, ChiGioca::LatoFigura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            figura.save(&buffer, "PNG");
+            QString errore;
+            if (!bambini.crea(QString::fromUtf8(nome), png, QString::fromLatin1(parola), errore))
+                qWarning("%s", qPrintable(errore));
+        }
+        ChiGioca chi(bambini, bambini.tutti());
+        chi.resize(800, 600);
+        chi.show();
+        QTest::qWait(1500);
+        chi.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("schermata-chigioca.png")));
         return 0;
     }
     if (modo == QStringLiteral("angolo")) {

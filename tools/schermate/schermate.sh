@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # All the README's screenshots, on offscreen screens: the three at 800 x 600, one in full screen on a
-# 1920 x 1080 screen, one at scale factor 2, the teacher's corner, the teacher recording a word, and
-# the children's notebooks.
+# 1920 x 1080 screen, one at scale factor 2, the teacher's corner, the teacher recording a word, the
+# children's notebooks and "Chi gioca?".
 # usage: schermate.sh BUILD_DIR   (configured with -DZIBALDO_STRUMENTI=ON, target schermate built)
 set -eu
 radice=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,3 +23,4 @@ QT_QPA_PLATFORM=$(schermo 3840 2160) QT_SCALE_FACTOR=2 "$strumento" "$programma"
 QT_QPA_PLATFORM=offscreen "$strumento" "$programma" "$radice/docs" angolo
 QT_QPA_PLATFORM=offscreen "$strumento" "$programma" "$radice/docs" voce
 QT_QPA_PLATFORM=offscreen "$strumento" "$programma" "$radice/docs" quaderno
+QT_QPA_PLATFORM=offscreen "$strumento" "$programma" "$radice/docs" chigioca
