@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Angolo.h"
+#include "Comandi.h"
 
 #include "Archivio.h"
 #include "FiguraParola.h"
@@ -70,29 +71,6 @@ private:
     QString lungo;
     std::function<void(const QString &)> avviso;
 };
-
-QPushButton *Bottone(const QString &testo, QWidget *genitore)
-{
-    auto *bottone = new QPushButton(testo, genitore);
-    bottone->setAccessibleName(QString(testo).remove(u'&'));
-    bottone->setAutoDefault(false);
-    return bottone;
-}
-
-// A label whose mnemonic moves the focus to its field, also when the field sits in a row of buttons.
-QLabel *Etichetta(const QString &testo, QWidget *campo, QWidget *genitore)
-{
-    auto *etichetta = new QLabel(testo, genitore);
-    etichetta->setBuddy(campo);
-    return etichetta;
-}
-
-template <typename Campo>
-Campo *ConNome(Campo *campo, const QString &nome)
-{
-    campo->setAccessibleName(nome);
-    return campo;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FiguraParola.h"
+#include "Comandi.h"
 
 #include "Libreria.h"
 #include "RicercaFigure.h"
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *Bottone(const QString &testo, QWidget *genitore)
-{
-    auto *bottone = new QPushButton(testo, genitore);
-    bottone->setAccessibleName(QString(testo).remove(u'&').remove(u'…'));
-    bottone->setAutoDefault(false);
-    return bottone;
-}
-
 QString File(const QString &cartella, const QString &parola, const QString &estensione)
 {
     return cartella + u'/' + parola + estensione;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FinestraBambini.h"
+#include "Comandi.h"
 
 #include "ChiGioca.h"
 #include "Libreria.h"
@@ -17,21 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *Bottone(const QString &testo, QWidget *genitore)
-{
-    auto *bottone = new QPushButton(testo, genitore);
-    bottone->setAccessibleName(QString(testo).remove(u'&'));
-    bottone->setAutoDefault(false);
-    return bottone;
-}
-
-QLabel *Etichetta(const QString &testo, QWidget *campo, QWidget *genitore)
-{
-    auto *etichetta = new QLabel(testo, genitore);
-    etichetta->setBuddy(campo);
-    return etichetta;
-}
 
 // The picture of a child in a list, small.
 QIcon Icona(const QString &percorso)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QuadernoVista.h"
+#include "Comandi.h"
 
 #include "Grafici.h"
 #include "Resoconto.h"
@@ -29,28 +30,6 @@ namespace {
 QLocale Italiano()
 {
     return QLocale(QLocale::Italian, QLocale::Italy);
-}
-
-QPushButton *Bottone(const QString &testo, QWidget *genitore)
-{
-    auto *bottone = new QPushButton(testo, genitore);
-    bottone->setAccessibleName(QString(testo).remove(u'&'));
-    bottone->setAutoDefault(false);
-    return bottone;
-}
-
-template <typename Campo>
-Campo *ConNome(Campo *campo, const QString &nome)
-{
-    campo->setAccessibleName(nome);
-    return campo;
-}
-
-QLabel *Etichetta(const QString &testo, QWidget *campo, QWidget *genitore)
-{
-    auto *etichetta = new QLabel(testo, genitore);
-    etichetta->setBuddy(campo);
-    return etichetta;
 }
 
 QChartView *Grafo(const QString &nome, QWidget *genitore)
