@@ -31,6 +31,8 @@ if [ "${1:-play}" = test ]; then
     # A new word's voice: the game's own Italian voice, and sox that filters it.
     pacchetti+=(festival festvox-italp16k festlex-ifd sox)
 fi
+# The compiler's cache: a second run on this machine compiles again only what changed.
+case "${1:-play}" in test | windows) pacchetti+=(ccache) ;; esac
 # Windows: the cross compiler, Ninja for Qt's build, dpkg-source for Qt's Debian sources, the
 # icon maker, the installer maker, and Wine with an X server, a sound server and a screenshot
 # tool for the tests.
@@ -57,6 +59,11 @@ if ((${#mancanti[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${mancanti[@]}"
 fi
 
+# A clean clone elsewhere finds the same cache: paths under the checkout are hashed as relative ones.
+usa_ccache() {
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+}
+
 case "${1:-play}" in
 play)
     cmake --preset release
@@ -64,6 +71,7 @@ play)
     exec ./build/release/zibaldo/zibaldo
     ;;
 test)
+    usa_ccache
     for preset in release asan; do
         cmake --preset "$preset"
         cmake --build --preset "$preset" -j"$(nproc)"
@@ -82,6 +90,7 @@ windows)
     # Qt for Windows is built once per machine (about half an hour) and kept outside the checkout.
     ZIBALDO_QT_WINDOWS=$(nice -n 19 tools/windows/qt.sh static)
     export ZIBALDO_QT_WINDOWS
+    usa_ccache
     # The build-time picture decoder runs here, so it is built for this machine.
     cmake --preset release
     cmake --build --preset release -j"$(nproc)" --target zibaldo_pixel zibaldo
