@@ -79,7 +79,9 @@ cmake --install "$costruzione" >&2
 mkdir -p "$prefisso/licenze"
 cp "$sorgenti/qt6-base-6.4.2+dfsg/debian/copyright" "$prefisso/licenze/qt6-base.txt"
 echo "Qt $tipo for Windows built in $(( $(date +%s) - inizio )) s; CPU time (user, system) of the steps:" >&2
-times | tail -n1 >&2
+# Not in a pipeline: a subshell's times would count none of this shell's children.
+times >"$lavoro/tempi"
+tail -n1 "$lavoro/tempi" >&2
 touch "$prefisso/.completo"
 rm -rf "$costruzione"
 echo "$prefisso"
