@@ -60,8 +60,11 @@ if ((${#mancanti[@]})); then
 fi
 
 # A clean clone elsewhere finds the same cache: paths under the checkout are hashed as relative ones.
+# Qt Test gives every test the clone's own folders for QFINDTESTDATA, which no test here uses: left
+# out of the hash, or each clone would compile every test again.
 usa_ccache() {
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+    export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 }
 
 case "${1:-play}" in
